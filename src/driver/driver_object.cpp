@@ -1,0 +1,33 @@
+// The one driver object and the library's two exports.
+#include <cstdint>
+#include <cstring>
+
+#include "driver/module_entry.h"
+#include "driver/shared_data.h"
+#include "driver/talvern_tts.h"
+#include "platform/export.h"
+#include "platform/platform.h"
+
+namespace {
+// Static storage starts at zero before the constructors run. Built first
+// among the library's static objects, so the module entry (on systems where
+// it is a static initializer too) finds it in place.
+TalvernTTS driverObject __attribute__((init_priority(101)));
+}  // namespace
+
+void AttachModule(void* module) noexcept {
+    char path[200] = "";
+    platform::ModuleFileName(module, path, 199);
+    std::strcpy(driverInstance->modulePath, path);
+}
+
+extern "C" {
+
+LIBRARY_EXPORT int32_t GetTTSInterface(TTSInterface** object) noexcept {
+    *object = driverInstance;
+    return 0;
+}
+
+LIBRARY_EXPORT int32_t GetTTSInterfaceVersion() noexcept { return static_cast<int32_t>(driverInstance->GetInterfaceVersion()); }
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+// The operating-system calls the driver makes, and nothing else.
+//
+// Each function stands for one system call (or a fixed sequence of them) that
+// the driver's logic relies on. The Win32 backend makes exactly those calls;
+// the POSIX backend gives the same results with termios, poll, dladdr and a
+// profile reader of our own. No driver logic lives behind this header.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// ---- serial device --------------------------------------------------------
+
+// An open serial device; null means none. kInvalidHandle is what a failed
+// open reports before the caller turns it into null.
+using SerialHandle = void*;
+extern SerialHandle const kInvalidHandle;
+
+// Line settings parsed from a port description, applied later to a device.
+// Opaque storage large enough for a Win32 DCB or our POSIX equivalent.
+struct LineSettings {
+    alignas(8) unsigned char storage[96];
+};
+
+// Parses the whole description ("COM1:9600,n,8,1"; on POSIX "/dev/x:9600,n,8,1").
+bool ParseLineSettings(const char* description, LineSettings& settings);
+// Opens the named device for reading and writing, unshared. kInvalidHandle on failure.
+SerialHandle OpenSerialDevice(const char* name);
+void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes);
+bool ApplyLineSettings(SerialHandle device, const LineSettings& settings);
+// Reads return at once with what is queued; a write of n bytes gives up
+// after 100 * n + 1 ms.
+bool SetImmediateTimeouts(SerialHandle device);
+// Output waits on CTS, DTR and RTS on; every other line setting is kept.
+void EnableLineControl(SerialHandle device);
+bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_t& written);
+// Returns at once with what is queued. A backend that can wait for input
+// without spinning may wait while the tick count has not yet passed
+// startTick + timeLimit: the caller would only poll again until then.
+bool ReadSerial(SerialHandle device, void* buffer, uint32_t length, uint32_t& read,
+                uint32_t startTick, uint32_t timeLimit);
+void ClearSerialError(SerialHandle device);
+bool PurgeSerial(SerialHandle device);
+void SetRts(SerialHandle device, bool high);
+void CloseSerialDevice(SerialHandle device);
+
+// ---- time -----------------------------------------------------------------
+
+// Milliseconds since some start, 32 bits, wrapping.
+uint32_t TickCount();
+void SleepMilliseconds(uint32_t milliseconds);
+
+// ---- profile (settings) file ----------------------------------------------
+
+int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path);
+// Copies the value into buffer, cut to size - 1 characters; leaves the default
+// (which may be buffer itself) when the key is missing.
+void ProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                   uint32_t size, const char* path);
+
+// ---- whole-file read --------------------------------------------------------
+
+using FileHandle = void*;
+// Opens an existing file for reading, shared for reading and writing; null on failure.
+FileHandle OpenFileShared(const char* path);
+// False when the size cannot be told or is 4 GiB or more.
+bool FileSize(FileHandle file, uint32_t& size);
+bool ReadFileBytes(FileHandle file, void* buffer, uint32_t length, uint32_t& read);
+void CloseFile(FileHandle file);
+
+// ---- code pages -------------------------------------------------------------
+
+// Converts length bytes from the ANSI to the OEM code page, in place allowed.
+void ConvertAnsiToOem(const unsigned char* source, unsigned char* destination, uint32_t length);
+
+// ---- the library's own file ---------------------------------------------------
+
+// Full path of the module, cut to size - 1 characters and terminated; empty
+// when it cannot be told.
+void ModuleFileName(void* module, char* buffer, uint32_t size);
+
+}  // namespace platform

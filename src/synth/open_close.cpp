@@ -1,0 +1,52 @@
+// Bringing the link to the synthesizer up and down.
+#include <cstring>
+#include <new>
+
+#include "driver/talvern_tts.h"
+#include "serial/comm_port.h"
+#include "synth/device_strings.h"
+
+namespace {
+constexpr int32_t kPortNotOpened = 143;
+}  // namespace
+
+int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32_t) noexcept {
+    SetOpenDefaults();
+    std::strcpy(synthName, "TALVERN");
+    for (VoiceSlot& slot : voices) slot.inUse = 0;
+    InitRanges();
+    char path[260];
+    SettingsFilePath(path);
+    if (int32_t result = ReadSettings(path); result != 0) return result;
+    useInternalVoices = 1;
+
+    // An open port keeps its line; the description is then ignored.
+    if (port == nullptr) {
+        port = new (std::nothrow) CommPort;
+        if (port == nullptr) return kPortNotOpened;
+        if (port->Open(portDescription) == 0) {
+            delete port;
+            port = nullptr;
+            return kPortNotOpened;
+        }
+        platform::EnableLineControl(port->handle);
+    }
+
+    port->Write(device::kReset, sizeof device::kReset - 1);  // unchanged, not through the table
+    if (int32_t result = BuildVoiceTable(); result != 0) {
+        delete port;
+        port = nullptr;
+        return result;
+    }
+    if (QueryLanguages() != 0) QueryLanguages();
+    return 0;
+}
+
+int32_t TalvernTTS::Close() noexcept {
+    if (port != nullptr) {
+        port->Close();
+        delete port;
+        port = nullptr;
+    }
+    return TTSInterface::Close();
+}
