@@ -121,6 +121,15 @@ public:
     int32_t optionB;
     char commandBuffer[kCommandBufferSize];
 
+    // Steps of the driver's operations, not entries of the table.
+
+    // The settings file's path: modulePath with its extension replaced by ".TVS".
+    void SettingsFilePath(char (&path)[260]) const noexcept;
+    // The values Open gives the settings-backed fields before reading the file.
+    void SetOpenDefaults() noexcept;
+    // The first slot in use whose name begins with voiceName, ignoring case; or null.
+    const VoiceSlot* FindVoiceSlot(const char* voiceName) const noexcept;
+
 protected:
     TTSInterface() noexcept;
     // Not virtual on purpose: the table's destructor entry is Destroy.
@@ -130,11 +139,4 @@ protected:
 
     // Writes text into commandBuffer, cut to fit, and returns commandBuffer.
     const char* SetCommand(const char* text) noexcept;
-
-    // The settings file's path: modulePath with its extension replaced by ".TVS".
-    void SettingsFilePath(char (&path)[260]) const noexcept;
-    // The values Open gives the settings-backed fields before reading the file.
-    void SetOpenDefaults() noexcept;
-    // The first slot in use whose name begins with voiceName, ignoring case; or null.
-    const VoiceSlot* FindVoiceSlot(const char* voiceName) const noexcept;
 };

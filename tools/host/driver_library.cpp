@@ -1,0 +1,84 @@
+#include "driver_library.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace host {
+
+namespace {
+using GetInterfaceFunction = int32_t (*)(void** object);
+using GetVersionFunction = int32_t (*)();
+
+#ifdef _WIN32
+void* OpenLibrary(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (module == nullptr) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return module;
+}
+// The exports are found by ordinal, as hosts of the driver do.
+void* Export(void* library, int ordinal, const char*) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), MAKEINTRESOURCEA(ordinal)));
+}
+void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+#else
+void* OpenLibrary(const std::string& path, std::string& error) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) error = dlerror();
+    return library;
+}
+void* Export(void* library, int, const char* name) { return dlsym(library, name); }
+void CloseLibrary(void* library) { dlclose(library); }
+#endif
+}  // namespace
+
+bool DriverLibrary::Load(const std::string& path) {
+    Unload();
+    error_.clear();
+    library_ = OpenLibrary(path, error_);
+    if (library_ == nullptr) return false;
+    auto getInterface = reinterpret_cast<GetInterfaceFunction>(Export(library_, 1, "GetTTSInterface"));
+    auto getVersion = reinterpret_cast<GetVersionFunction>(Export(library_, 2, "GetTTSInterfaceVersion"));
+    if (getInterface == nullptr || getVersion == nullptr) {
+        error_ = path + " is not a driver library: it lacks GetTTSInterface or GetTTSInterfaceVersion";
+    } else if (static_cast<uint32_t>(getVersion()) != kInterfaceVersion) {
+        char version[16];
+        std::snprintf(version, sizeof version, "%08x", static_cast<unsigned>(getVersion()));
+        error_ = path + " has interface version " + version + ", not 03200000";
+    } else if (getInterface(&object_) != 0 || object_ == nullptr) {
+        error_ = path + " gave no driver object";
+        object_ = nullptr;
+    }
+    if (object_ == nullptr) {
+        CloseLibrary(library_);
+        library_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void DriverLibrary::Unload() {
+    if (library_ != nullptr) CloseLibrary(library_);
+    library_ = nullptr;
+    object_ = nullptr;
+}
+
+uint32_t DriverLibrary::ExportedVersion() const {
+    auto getVersion = reinterpret_cast<GetVersionFunction>(Export(library_, 2, "GetTTSInterfaceVersion"));
+    return static_cast<uint32_t>(getVersion());
+}
+
+std::vector<std::string> DriverLibrary::List(Entry entry) const {
+    const char* names[64] = {};  // the driver lists at most 50
+    uint16_t count = 0;
+    Call<int32_t>(entry, names, uint32_t{0}, &count);
+    std::vector<std::string> list;
+    for (uint16_t i = 0; i < count && i < 64; ++i) list.push_back(Copy(names[i]));
+    return list;
+}
+
+}  // namespace host
