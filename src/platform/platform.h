@@ -23,33 +23,62 @@ struct LineSettings {
     alignas(8) unsigned char storage[96];
 };
 
-// Parses the whole description ("COM1:9600,n,8,1"; on POSIX "/dev/x:9600,n,8,1").
-bool ParseLineSettings(const char* description, LineSettings& settings);
+// The values below are those of the Win32 DCB members they stand for.
+enum class Parity : uint8_t { None, Odd, Even, Mark, Space };
+enum class StopBits : uint8_t { One, OnePointFive, Two };
+enum class LineControl : uint8_t { Off, On, Handshake };
+
+// What a description sets, as the Windows parser fills a zeroed DCB: what the
+// description leaves out reads as zero (no baud rate, no data bits, no
+// parity, one stop bit, every flow control off).
+struct LineSettingsDescription {
+    uint32_t baudRate = 0;
+    uint8_t dataBits = 0;
+    Parity parity = Parity::None;
+    StopBits stopBits = StopBits::One;
+    bool outputXonXoff = false;
+    bool inputXonXoff = false;
+    bool outputWaitsOnCts = false;
+    bool outputWaitsOnDsr = false;
+    bool inputNeedsDsr = false;
+    LineControl dtr = LineControl::Off;
+    LineControl rts = LineControl::Off;
+};
+
+// Parses a port description ("COM1:9600,n,8,1"). The line settings take the
+// form BuildCommDCBA accepts; on POSIX, where the device is a path, only the
+// text after the first colon is read, and a description without a device or
+// without a colon is refused as Windows refuses "COM1".
+bool ParseLineSettings(const char* description, LineSettings& settings) noexcept;
+LineSettingsDescription DescribeLineSettings(const LineSettings& settings) noexcept;
 // Opens the named device for reading and writing, unshared. kInvalidHandle on failure.
-SerialHandle OpenSerialDevice(const char* name);
-void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes);
-bool ApplyLineSettings(SerialHandle device, const LineSettings& settings);
+SerialHandle OpenSerialDevice(const char* name) noexcept;
+void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes) noexcept;
+// Applies what the description set; the device keeps the rest of its line.
+bool ApplyLineSettings(SerialHandle device, const LineSettings& settings) noexcept;
 // Reads return at once with what is queued; a write of n bytes gives up
 // after 100 * n + 1 ms.
-bool SetImmediateTimeouts(SerialHandle device);
+bool SetImmediateTimeouts(SerialHandle device) noexcept;
 // Output waits on CTS, DTR and RTS on; every other line setting is kept.
-void EnableLineControl(SerialHandle device);
-bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_t& written);
-// Returns at once with what is queued. A backend that can wait for input
-// without spinning may wait while the tick count has not yet passed
-// startTick + timeLimit: the caller would only poll again until then.
+void EnableLineControl(SerialHandle device) noexcept;
+// Succeeds with written < length when the write time-out ran out.
+bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_t& written) noexcept;
+// Delivers what is queued, up to length bytes. The caller polls until the
+// tick count minus startTick exceeds timeLimit, so a backend that can wait
+// for input without spinning may wait, while nothing is queued, until input
+// arrives or that moment comes; Win32 returns at once.
 bool ReadSerial(SerialHandle device, void* buffer, uint32_t length, uint32_t& read,
-                uint32_t startTick, uint32_t timeLimit);
-void ClearSerialError(SerialHandle device);
-bool PurgeSerial(SerialHandle device);
-void SetRts(SerialHandle device, bool high);
-void CloseSerialDevice(SerialHandle device);
+                uint32_t startTick, uint32_t timeLimit) noexcept;
+void ClearSerialError(SerialHandle device) noexcept;
+bool PurgeSerial(SerialHandle device) noexcept;
+void SetRts(SerialHandle device, bool high) noexcept;
+void CloseSerialDevice(SerialHandle device) noexcept;
 
 // ---- time -----------------------------------------------------------------
 
 // Milliseconds since some start, 32 bits, wrapping.
-uint32_t TickCount();
-void SleepMilliseconds(uint32_t milliseconds);
+uint32_t TickCount() noexcept;
+void SleepMilliseconds(uint32_t milliseconds) noexcept;
 
 // ---- profile (settings) file ----------------------------------------------
 

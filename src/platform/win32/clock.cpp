@@ -4,7 +4,7 @@
 
 namespace platform {
 
-uint32_t TickCount() { return GetTickCount(); }
-void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
+uint32_t TickCount() noexcept { return GetTickCount(); }
+void SleepMilliseconds(uint32_t milliseconds) noexcept { Sleep(milliseconds); }
 
 }  // namespace platform

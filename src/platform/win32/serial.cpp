@@ -11,31 +11,48 @@ SerialHandle const kInvalidHandle = INVALID_HANDLE_VALUE;
 static_assert(sizeof(DCB) <= sizeof(LineSettings::storage), "a DCB fits the line settings");
 
 namespace {
-DCB& AsDcb(LineSettings& settings) { return *reinterpret_cast<DCB*>(settings.storage); }
-const DCB& AsDcb(const LineSettings& settings) { return *reinterpret_cast<const DCB*>(settings.storage); }
+DCB& AsDcb(LineSettings& settings) noexcept { return *reinterpret_cast<DCB*>(settings.storage); }
+const DCB& AsDcb(const LineSettings& settings) noexcept { return *reinterpret_cast<const DCB*>(settings.storage); }
 }  // namespace
 
-bool ParseLineSettings(const char* description, LineSettings& settings) {
+bool ParseLineSettings(const char* description, LineSettings& settings) noexcept {
     DCB& dcb = AsDcb(settings);
     std::memset(&dcb, 0, sizeof dcb);
     dcb.DCBlength = sizeof dcb;
     return BuildCommDCBA(description, &dcb) != FALSE;
 }
 
-SerialHandle OpenSerialDevice(const char* name) {
+LineSettingsDescription DescribeLineSettings(const LineSettings& settings) noexcept {
+    const DCB& dcb = AsDcb(settings);
+    LineSettingsDescription line;
+    line.baudRate = dcb.BaudRate;
+    line.dataBits = dcb.ByteSize;
+    line.parity = static_cast<Parity>(dcb.Parity);
+    line.stopBits = static_cast<StopBits>(dcb.StopBits);
+    line.outputXonXoff = dcb.fOutX != 0;
+    line.inputXonXoff = dcb.fInX != 0;
+    line.outputWaitsOnCts = dcb.fOutxCtsFlow != 0;
+    line.outputWaitsOnDsr = dcb.fOutxDsrFlow != 0;
+    line.inputNeedsDsr = dcb.fDsrSensitivity != 0;
+    line.dtr = static_cast<LineControl>(dcb.fDtrControl);
+    line.rts = static_cast<LineControl>(dcb.fRtsControl);
+    return line;
+}
+
+SerialHandle OpenSerialDevice(const char* name) noexcept {
     return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes) {
+void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes) noexcept {
     SetupComm(device, inputBytes, outputBytes);
 }
 
-bool ApplyLineSettings(SerialHandle device, const LineSettings& settings) {
+bool ApplyLineSettings(SerialHandle device, const LineSettings& settings) noexcept {
     DCB dcb = AsDcb(settings);
     return SetCommState(device, &dcb) != FALSE;
 }
 
-bool SetImmediateTimeouts(SerialHandle device) {
+bool SetImmediateTimeouts(SerialHandle device) noexcept {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
@@ -45,7 +62,7 @@ bool SetImmediateTimeouts(SerialHandle device) {
     return SetCommTimeouts(device, &timeouts) != FALSE;
 }
 
-void EnableLineControl(SerialHandle device) {
+void EnableLineControl(SerialHandle device) noexcept {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     GetCommState(device, &dcb);
@@ -55,7 +72,7 @@ void EnableLineControl(SerialHandle device) {
     SetCommState(device, &dcb);
 }
 
-bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_t& written) {
+bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_t& written) noexcept {
     DWORD count = 0;
     const BOOL ok = WriteFile(device, data, length, &count, nullptr);
     written = count;
@@ -64,23 +81,23 @@ bool WriteSerial(SerialHandle device, const void* data, uint32_t length, uint32_
 
 // The read time-outs make ReadFile return at once, so there is nothing to
 // wait for here.
-bool ReadSerial(SerialHandle device, void* buffer, uint32_t length, uint32_t& read, uint32_t, uint32_t) {
+bool ReadSerial(SerialHandle device, void* buffer, uint32_t length, uint32_t& read, uint32_t, uint32_t) noexcept {
     DWORD count = 0;
     const BOOL ok = ReadFile(device, buffer, length, &count, nullptr);
     read = count;
     return ok != FALSE;
 }
 
-void ClearSerialError(SerialHandle device) {
+void ClearSerialError(SerialHandle device) noexcept {
     DWORD errors = 0;
     COMSTAT status{};
     ClearCommError(device, &errors, &status);
 }
 
-bool PurgeSerial(SerialHandle device) { return PurgeComm(device, PURGE_TXCLEAR | PURGE_RXCLEAR) != FALSE; }
+bool PurgeSerial(SerialHandle device) noexcept { return PurgeComm(device, PURGE_TXCLEAR | PURGE_RXCLEAR) != FALSE; }
 
-void SetRts(SerialHandle device, bool high) { EscapeCommFunction(device, high ? SETRTS : CLRRTS); }
+void SetRts(SerialHandle device, bool high) noexcept { EscapeCommFunction(device, high ? SETRTS : CLRRTS); }
 
-void CloseSerialDevice(SerialHandle device) { CloseHandle(device); }
+void CloseSerialDevice(SerialHandle device) noexcept { CloseHandle(device); }
 
 }  // namespace platform

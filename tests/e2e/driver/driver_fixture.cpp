@@ -1,0 +1,85 @@
+#include "driver_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace e2e {
+
+std::string LibraryPath() {
+    const char* path = std::getenv("TALVERN_LIBRARY");
+    return path != nullptr ? path : "";
+}
+
+namespace {
+std::filesystem::path FreshFolder() {
+    std::random_device random;
+    auto folder = std::filesystem::temp_directory_path() / ("talvern-test-" + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+}  // namespace
+
+LibraryWithSettings::LibraryWithSettings(const std::string& settings) : folder_(FreshFolder()) {
+    const std::filesystem::path source = std::filesystem::absolute(LibraryPath());
+    const std::filesystem::path copy = folder_ / source.filename();
+    std::filesystem::copy_file(source, copy);
+    library_ = copy.string();
+    WriteSettings(settings);
+}
+
+LibraryWithSettings::~LibraryWithSettings() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void LibraryWithSettings::WriteSettings(const std::string& settings) const {
+    std::filesystem::path path = library_;
+    path.replace_extension(".TVS");
+    std::ofstream(path, std::ios::binary) << settings;
+}
+
+void DriverTest::SetUp() {
+    emulator.Reset();
+    Reload(LibraryPath());
+}
+
+void DriverTest::TearDown() {
+    if (driver.loaded()) driver.Close();
+    driver.Unload();
+}
+
+void DriverTest::Reload(const std::string& path) {
+    driver.Unload();
+    ASSERT_TRUE(driver.Load(path)) << driver.error();
+}
+
+void DriverTest::OpenAndForget() {
+    ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
+    Forget();
+}
+
+void DriverTest::Forget() { forgotten_ = emulator.Received().size(); }
+
+std::string DriverTest::Received() { return emulator.Received().substr(forgotten_); }
+
+std::string DriverTest::ReceiveAtLeast(size_t bytes) {
+    return emulator.WaitReceived(forgotten_ + bytes, 2000).substr(forgotten_);
+}
+
+std::string Escaped(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 32 && c < 127 && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        }
+    }
+    return out;
+}
+
+}  // namespace e2e

@@ -1,0 +1,58 @@
+// A fresh driver for each test, loaded through its exports as a host loads
+// it, and the emulator it talks to, reset to its defaults.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "driver_library.h"
+#include "emulator_client.h"
+
+namespace e2e {
+
+// The library under test, as the test environment names it.
+std::string LibraryPath();
+
+// The library copied into a folder of its own with a settings file beside
+// it, named as the driver derives it (the library's name, extension ".TVS").
+class LibraryWithSettings {
+public:
+    explicit LibraryWithSettings(const std::string& settings);
+    ~LibraryWithSettings();
+    const std::string& library() const { return library_; }
+    void WriteSettings(const std::string& settings) const;
+
+private:
+    std::filesystem::path folder_;
+    std::string library_;
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the library at path instead of the one under test.
+    void Reload(const std::string& path);
+    // Opens the emulator's port and forgets what Open sent.
+    void OpenAndForget();
+    // What the emulator received since the last reset or Forget, as bytes.
+    std::string Received();
+    // The same, once at least `bytes` of it have arrived (or after 2 s).
+    std::string ReceiveAtLeast(size_t bytes);
+    void Forget();
+
+    host::DriverLibrary driver;
+    EmulatorClient emulator;
+
+private:
+    size_t forgotten_ = 0;
+};
+
+// Bytes as a readable string for failure messages.
+std::string Escaped(const std::string& bytes);
+
+}  // namespace e2e

@@ -1,0 +1,111 @@
+// The speech stream as the synthesizer receives it: index marks rewritten,
+// every byte through the character table, one write per text.
+#include <string>
+#include <vector>
+
+#include "driver_fixture.h"
+#include "index_mark_log.h"
+
+namespace e2e {
+namespace {
+
+using host::Entry;
+
+const std::string kMark = " @I+ ";
+
+class Speech : public DriverTest {
+protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        emulator.SetRate(0);  // speaks at once: nothing stays pending
+        // Index replies are left waiting before each query: the query reads
+        // only until the tick count moves on, which may be almost at once.
+        emulator.SetIndexReply(ScriptedReply::Withheld());
+        OpenAndForget();
+        IndexMarkLog::Values().clear();
+        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
+    }
+
+    // The last mark the driver passed on, as the index query reports it with
+    // nothing pending; 0 when the driver has none (and asks nothing).
+    int32_t LastIndex() {
+        IndexMarkLog::Values().clear();
+        emulator.Inject("I00\r");
+        driver.QueryIndexPosition();
+        return IndexMarkLog::Values().empty() ? 0 : IndexMarkLog::Values().back();
+    }
+
+    // Speaks, waits for the bytes and forgets them.
+    std::string SpeakAndReceive(const std::string& text, size_t expectedBytes) {
+        driver.Speak(text);
+        const std::string bytes = ReceiveAtLeast(expectedBytes);
+        Forget();
+        return bytes;
+    }
+};
+
+struct SpeechCase {
+    std::string text;
+    std::string sent;
+    int32_t lastIndex;
+};
+
+TEST_F(Speech, MarksAreRewrittenAndTheLastOneKept) {
+    const SpeechCase cases[] = {
+        {"no marks, @W3 left alone", "no marks, @W3 left alone", 0},
+        {"one \x1b" "12\x1b two", "one " + kMark + " two", 12},
+        {"end \x1b" "7", "end " + kMark, 7},
+        {"\x1b", kMark, 0},
+        {"\x1b\x1b", kMark, 0},
+        {"a\x1bxyz\x1b" "b", "a" + kMark + "b", 0},
+        {"\x1b-5\x1b", kMark, -5},
+        {"\x1b" "3\x1bx\x1b" "4\x1b", kMark + "x" + kMark, 4},
+        {"\x1b \t+42 and words\x1b.", kMark + ".", 42},
+        {std::string(7, '\x1b'), kMark + kMark + kMark + kMark, 0},
+        {"caf\xe9", "caf\x82", 0},  // through the character table: e acute in the OEM code page
+    };
+    for (const SpeechCase& row : cases) {
+        Forget();
+        driver.StopSpeech();
+        ReceiveAtLeast(1);
+        Forget();
+        EXPECT_EQ(Escaped(SpeakAndReceive(row.text, row.sent.size())), Escaped(row.sent)) << Escaped(row.text);
+        EXPECT_EQ(LastIndex(), row.lastIndex) << Escaped(row.text);
+    }
+}
+
+TEST_F(Speech, AnEmptyTextSendsNothingAndKeepsTheLastMark) {
+    SpeakAndReceive("\x1b" "9\x1b", kMark.size());
+    driver.Speak("");
+    EXPECT_EQ(LastIndex(), 9);
+    EXPECT_EQ(Escaped(Received()), Escaped(std::string("@I?\r\0", 5)));
+}
+
+TEST_F(Speech, ALongTextGoesOutInOneWrite) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "word \x1b" + std::to_string(i) + "\x1b ";
+    std::string expected;
+    for (int i = 1; i <= 300; ++i) expected += "word " + kMark + " ";
+    EXPECT_EQ(SpeakAndReceive(text, expected.size()), expected);
+    EXPECT_EQ(LastIndex(), 300);
+}
+
+TEST_F(Speech, StopSpeechSendsCanAndForgetsTheLastMark) {
+    SpeakAndReceive("\x1b" "5\x1b", kMark.size());
+    driver.StopSpeech();
+    EXPECT_EQ(Escaped(ReceiveAtLeast(1)), "\\x18");
+    Forget();
+    // With no mark left, the index query asks nothing.
+    driver.QueryIndexPosition();
+    EXPECT_EQ(Received(), "");
+    EXPECT_TRUE(IndexMarkLog::Values().empty());
+}
+
+TEST_F(Speech, UpperAndLowerQGoOutUnchanged) {
+    driver.Call<int32_t>(Entry::SendUpperQ);
+    driver.Call<int32_t>(Entry::SendLowerQ);
+    EXPECT_EQ(Escaped(ReceiveAtLeast(6)), "\\x1b=Q\\x1b=q");
+}
+
+}  // namespace
+}  // namespace e2e

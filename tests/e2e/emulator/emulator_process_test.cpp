@@ -1,0 +1,255 @@
+// The emulator program itself: a real pty, a real control connection, and a
+// port opened the way a serial driver opens it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "emulator_client.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// One emulator process in a temporary folder, ended by SIGTERM.
+class RunningEmulator {
+public:
+    RunningEmulator() {
+        char folder[] = "/tmp/talvern-emulator-test-XXXXXX";
+        folder_ = mkdtemp(folder);
+        link_ = folder_ + "/tty";
+        transcript_ = folder_ + "/transcript.json";
+        int output[2];
+        if (pipe(output) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            const char* program = std::getenv("TALVERN_EMULATOR");
+            execl(program, program, "--link", link_.c_str(), "--control", "0", "--json", "--transcript",
+                  transcript_.c_str(), "--rate", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        std::unique_ptr<FILE, int (*)(FILE*)> startup(fdopen(output[0], "r"), fclose);
+        char line[256];
+        if (fgets(line, sizeof line, startup.get()) != nullptr) firstLine_ = line;
+        if (fgets(line, sizeof line, startup.get()) != nullptr) secondLine_ = line;
+        std::ofstream(folder_ + "/emulator.info")
+            << "control=" << secondLine_.substr(secondLine_.find(' ') + 1) << "port=" << link_ << ":9600,n,8,1\n";
+        setenv("TALVERN_EMULATOR_INFO", (folder_ + "/emulator.info").c_str(), 1);
+    }
+
+    ~RunningEmulator() {
+        if (pid_ > 0) Stop();
+        std::remove(transcript_.c_str());
+        std::remove((folder_ + "/emulator.info").c_str());
+        rmdir(folder_.c_str());
+    }
+
+    // The exit status.
+    int Stop() {
+        kill(pid_, SIGTERM);
+        int status = -1;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    const std::string& link() const { return link_; }
+    const std::string& firstLine() const { return firstLine_; }
+    const std::string& secondLine() const { return secondLine_; }
+    std::string Transcript() const { return ReadWholeFile(transcript_); }
+
+private:
+    pid_t pid_ = -1;
+    std::string folder_, link_, transcript_, firstLine_, secondLine_;
+};
+
+// The driver's end of the line, raw as a serial driver sets it.
+class Port {
+public:
+    explicit Port(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
+        termios settings{};
+        if (fd_ >= 0 && tcgetattr(fd_, &settings) == 0) {
+            cfmakeraw(&settings);
+            tcsetattr(fd_, TCSANOW, &settings);
+        }
+    }
+    ~Port() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool IsOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    bool Write(const std::string& bytes) const {
+        return write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Reads until `count` bytes have come or nothing more comes for a second.
+    std::string Read(size_t count) const {
+        std::string bytes;
+        pollfd entry{fd_, POLLIN, 0};
+        while (bytes.size() < count && poll(&entry, 1, 1000) > 0) {
+            char buffer[512];
+            ssize_t got = read(fd_, buffer, std::min(sizeof buffer, count - bytes.size()));
+            if (got <= 0) break;
+            bytes.append(buffer, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
+std::string LinkTarget(const std::string& link) {
+    char target[256] = {};
+    return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+class EmulatorProcess : public ::testing::Test {
+protected:
+    RunningEmulator emulator_;
+    e2e::EmulatorClient control_;
+};
+
+TEST_F(EmulatorProcess, AnnouncesItsTerminalAndControlAddress) {
+    EXPECT_EQ(emulator_.firstLine().rfind("/dev/pts/", 0), 0u) << emulator_.firstLine();
+    EXPECT_EQ(LinkTarget(emulator_.link()) + "\n", emulator_.firstLine());
+    EXPECT_EQ(emulator_.secondLine().rfind("control 127.0.0.1:", 0), 0u) << emulator_.secondLine();
+}
+
+TEST_F(EmulatorProcess, EndsCleanlyOnSigterm) {
+    int status = emulator_.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(LinkTarget(emulator_.link()), "");
+    EXPECT_NE(emulator_.Transcript().find("\"event\":\"exit\""), std::string::npos);
+}
+
+TEST_F(EmulatorProcess, AnswersTheDriverOnItsPort) {
+    Port port(emulator_.link());
+    ASSERT_TRUE(port.IsOpen());
+    ASSERT_TRUE(port.Write(" @D0 @Q0 \r@L\r\0"s));
+    EXPECT_EQ(port.Read(42), "L3,C,00001U S Eng00044UK Engl00049German \r");
+    ASSERT_TRUE(port.Write("Hello @I+ world \r"));
+    EXPECT_EQ(control_.Received(), " @D0 @Q0 \r@L\r\0Hello @I+ world \r"s);
+    EXPECT_EQ(control_.Spoken(), "Hello world");
+    EXPECT_EQ(control_.Pending(), 0);
+    EXPECT_TRUE(control_.Idle());
+
+    control_.Inject("late\r");
+    EXPECT_EQ(port.Read(5), "late\r");
+}
+
+TEST_F(EmulatorProcess, IndexMarksStayPendingWhileItSpeaks) {
+    control_.SetRate(0.2);  // 80 characters a second
+    Port port(emulator_.link());
+    ASSERT_TRUE(port.Write("A sentence of some length. @I+ And more. @I+ @I?\r\0"s));
+    EXPECT_EQ(port.Read(4), "I20\r");
+    EXPECT_EQ(control_.Pending(), 2);
+    EXPECT_FALSE(control_.Idle());
+    EXPECT_TRUE(control_.WaitIdle(10000));
+    EXPECT_EQ(control_.Pending(), 0);
+}
+
+TEST_F(EmulatorProcess, PlaysTheRepliesTestsScript) {
+    Port port(emulator_.link());
+    control_.SetIndexReply(e2e::ScriptedReply::Bytes("I3\r"));
+    control_.SetLanguages({"Welsh"});
+    ASSERT_TRUE(port.Write("@I?\r\0@L\r\0"s));
+    EXPECT_EQ(port.Read(21), "I3\rL1,C,10044Welsh  \r");
+
+    control_.SetIndexReply(e2e::ScriptedReply::Withheld());
+    control_.SetLanguageReply(e2e::ScriptedReply::Withheld());
+    ASSERT_TRUE(port.Write("@I?\r\0@L\r\0"s));
+    control_.Inject("!");  // the first byte to arrive, since nothing answered
+    EXPECT_EQ(port.Read(1), "!");
+
+    control_.SetReplyDelay(50);
+    control_.SetIndexReply(e2e::ScriptedReply::Automatic());
+    ASSERT_TRUE(port.Write("@I?\r\0"s));
+    EXPECT_EQ(port.Read(4), "I00\r");
+}
+
+TEST_F(EmulatorProcess, ReportsTheLineTheDriverSet) {
+    Port port(emulator_.link());
+    termios settings{};
+    ASSERT_EQ(tcgetattr(port.fd(), &settings), 0);
+    cfsetspeed(&settings, B19200);
+    settings.c_cflag |= CSTOPB | CRTSCTS;
+    ASSERT_EQ(tcsetattr(port.fd(), TCSANOW, &settings), 0);
+    EXPECT_EQ(control_.Line(), "19200,n,8,2,1");
+}
+
+TEST_F(EmulatorProcess, HangsUpAndRevives) {
+    Port before(emulator_.link());
+    control_.Hangup();
+    EXPECT_FALSE(before.Write("x"));
+    EXPECT_EQ(LinkTarget(emulator_.link()), "");
+    EXPECT_THROW(control_.Line(), e2e::EmulatorError);
+
+    control_.Revive();
+    Port after(emulator_.link());
+    ASSERT_TRUE(after.IsOpen());
+    ASSERT_TRUE(after.Write("@I?\r\0"s));
+    EXPECT_EQ(after.Read(4), "I00\r");
+}
+
+TEST_F(EmulatorProcess, ResetLeavesNothingBehind) {
+    Port port(emulator_.link());
+    ASSERT_TRUE(port.Write("forgotten"));
+    control_.Inject("stale");
+    control_.Hangup();
+    control_.Reset();  // and the line works again
+
+    Port again(emulator_.link());
+    ASSERT_TRUE(again.Write("@I?\r\0"s));
+    EXPECT_EQ(again.Read(4), "I00\r");
+    EXPECT_EQ(control_.Received(), "@I?\r\0"s);
+
+    control_.Inject("stale");
+    control_.Reset();
+    ASSERT_TRUE(again.Write("@I?\r\0"s));
+    EXPECT_EQ(again.Read(4), "I00\r");
+}
+
+TEST_F(EmulatorProcess, TranscriptNotesOpenPurgeAndClose) {
+    {
+        Port port(emulator_.link());
+        ASSERT_TRUE(port.Write("Hi"));
+        tcflush(port.fd(), TCIOFLUSH);
+    }
+    std::string transcript;
+    control_.WaitFor([&] { return (transcript = emulator_.Transcript()).find("\"close\"") != std::string::npos; },
+                     5000);
+    size_t open = transcript.find("\"event\":\"open\"");
+    size_t purge = transcript.find("\"event\":\"purge\",\"input\":1,\"output\":1");
+    size_t close = transcript.find("\"event\":\"close\"");
+    EXPECT_LT(open, purge) << transcript;
+    EXPECT_LT(purge, close) << transcript;
+    EXPECT_NE(close, std::string::npos) << transcript;
+}
+
+TEST_F(EmulatorProcess, RejectsBadCommands) {
+    for (const char* command : {"bogus", "inject 4", "index-reply maybe", "languages Klingon", "rate -1", "rate x"}) {
+        EXPECT_THROW(control_.Command(command), e2e::EmulatorError) << command;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "device_session.h"
+
+#include "emulator_process.h"
+#include "exit_codes.h"
+#include "program_paths.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int32_t kPortCannotBeOpened = 143;
+
+std::string PortAdvice(const std::string& description) {
+    const std::string device = description.substr(0, description.find(':'));
+#ifdef _WIN32
+    return "check that " + device + " exists, that no other program holds it, and that the settings after the " +
+           "colon read like COM3:9600,n,8,1";
+#else
+    return "check that " + device + " exists, that you may use it (the dialout group), that no other program " +
+           "holds it, and that the settings after the colon read like /dev/ttyUSB0:9600,n,8,1";
+#endif
+}
+
+std::string NoPortAdvice() {
+#ifdef _WIN32
+    return "no port given: name the synthesizer's serial port with --port, e.g. --port COM3:9600,n,8,1";
+#else
+    return "no port given and no talvern-emulator beside the program or on PATH: name the synthesizer's port "
+           "with --port, e.g. --port /dev/ttyUSB0:9600,n,8,1";
+#endif
+}
+
+}  // namespace
+
+DeviceSession::DeviceSession(const ConnectionOptions& options)
+    : libraryPath_(AbsolutePath(options.library.empty() ? DefaultLibraryPath() : options.library)),
+      portDescription_(options.port) {
+    if (!driver_.Load(libraryPath_)) {
+        throw Failure{ExitCode::Library, "cannot use the driver library: " + driver_.error()};
+    }
+}
+
+DeviceSession::~DeviceSession() { Close(); }
+
+void DeviceSession::Open() {
+    if (portDescription_.empty()) {
+        const std::string program = FindEmulator();
+        if (program.empty()) throw Failure{ExitCode::NoDevice, NoPortAdvice()};
+        emulator_ = std::make_unique<EmulatorProcess>(program);
+        portDescription_ = emulator_->PortDescription();
+    }
+    const int32_t result = driver_.Open(portDescription_);
+    if (result == kPortCannotBeOpened) {
+        throw Failure{ExitCode::Port, "cannot open the port \"" + portDescription_ + "\": " + PortAdvice(portDescription_)};
+    }
+    if (result != 0) {
+        throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +
+                                          std::to_string(result) + ")"};
+    }
+    opened_ = true;
+}
+
+void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
+
+std::string DeviceSession::Close() {
+    if (opened_) driver_.Close();
+    opened_ = false;
+    if (!emulator_) return std::string();
+    std::string transcript = emulator_->Stop();
+    emulator_.reset();
+    return transcript;
+}
+
+}  // namespace cli

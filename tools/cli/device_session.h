@@ -1,0 +1,56 @@
+// The driver library, loaded through its exports, and the device it talks
+// to: the port named with --port, or on Linux an emulator started for the
+// occasion. Closing the port and ending the emulator happen on destruction
+// too, so that no path out of a command leaves the port open.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "driver_library.h"
+
+namespace cli {
+
+class EmulatorProcess;
+
+struct ConnectionOptions {
+    std::string port;     // empty: the emulator, on Linux
+    std::string library;  // empty: the one installed with the program
+};
+
+class DeviceSession {
+public:
+    // Loads the library. Failure(Library) when it cannot be loaded or is not
+    // a driver of this interface version.
+    explicit DeviceSession(const ConnectionOptions& options);
+    ~DeviceSession();
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+    // Opens the device. Failure(NoDevice) without --port where no emulator
+    // can stand in, Failure(Port) when the driver cannot open the port.
+    void Open();
+    // Lets the driver set its defaults and read its settings file without a
+    // device: Open with a description that names none fails before any
+    // port is touched, and leaves those values behind.
+    void LoadValuesWithoutDevice();
+    bool opened() const { return opened_; }
+
+    const host::DriverLibrary& driver() const { return driver_; }
+    const std::string& libraryPath() const { return libraryPath_; }
+    const std::string& portDescription() const { return portDescription_; }
+    // The emulator speaking in the device's place, or null.
+    EmulatorProcess* emulator() const { return emulator_.get(); }
+
+    // Closes the port. Returns the emulator's transcript, if one ran.
+    std::string Close();
+
+private:
+    host::DriverLibrary driver_;
+    std::string libraryPath_;
+    std::string portDescription_;
+    std::unique_ptr<EmulatorProcess> emulator_;
+    bool opened_ = false;
+};
+
+}  // namespace cli

@@ -1,0 +1,93 @@
+// talvern: makes the synthesizer speak through the driver library, as a
+// screen reader would, and tells what the driver and the synthesizer offer.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+
+#include "exit_codes.h"
+#include "query_commands.h"
+#include "say_command.h"
+#include "settings_check.h"
+
+namespace {
+
+using cli::ExitCode;
+
+int Report(const cli::Failure& failure) {
+    std::cerr << "talvern: " << failure.message << '\n';
+    return static_cast<int>(failure.code);
+}
+
+// CLI11 reports in several lines; one line, with the status of its kind.
+int Report(const CLI::ParseError& error) {
+    const bool number = dynamic_cast<const CLI::ConversionError*>(&error) != nullptr;
+    return Report(cli::Failure{number ? ExitCode::BadNumber : ExitCode::Usage,
+                               std::string(error.what()) + " (see talvern --help)"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Makes the TALVERN speech synthesizer speak, through its driver library.", "talvern");
+    app.set_version_flag("--version", "talvern " TALVERN_VERSION);
+    app.require_subcommand(1);
+    app.fallthrough();
+    app.footer(std::string("Without --port, on Linux, talvern starts talvern-emulator on a pseudo-terminal and "
+                           "uses it.\n\n") +
+               cli::ExitCodeHelp());
+
+    cli::ConnectionOptions connection;
+    app.add_option("--port", connection.port,
+                   "The synthesizer's port and line settings, e.g. /dev/ttyUSB0:9600,n,8,1 or COM3:9600,n,8,1");
+    app.add_option("--library", connection.library,
+                   "The driver library to load (default: the one installed with talvern)");
+
+    cli::SayOptions say;
+    CLI::App* sayCommand = app.add_subcommand("say", "Speak a text, showing how far speech has got");
+    sayCommand->add_option("text", say.text, "The text (default: --file, else standard input)");
+    sayCommand->add_option("--file", say.file, "Speak the text of this file")->excludes("text");
+    sayCommand->add_option("--voice", say.voice, "A voice, by the beginning of its name (see talvern voices)");
+    sayCommand->add_option("--speed", say.speed, "Speed, within the synthesizer's range (see talvern info)");
+    sayCommand->add_option("--pitch", say.pitch, "Pitch, within the synthesizer's range");
+    sayCommand->add_option("--volume", say.volume, "Volume, within the synthesizer's range");
+    sayCommand->add_option("--language", say.language, "A language by its whole name (see talvern languages)");
+    const std::map<std::string, cli::MarkMode> markModes{
+        {"word", cli::MarkMode::Word}, {"sentence", cli::MarkMode::Sentence}, {"none", cli::MarkMode::None}};
+    sayCommand->add_option("--marks", say.marks, "Index marks after each word, each sentence, or none")
+        ->transform(CLI::CheckedTransformer(markModes))
+        ->default_str("word");
+    sayCommand->add_flag("--quiet", say.quiet, "Show no progress and no transcript");
+
+    CLI::App* voicesCommand = app.add_subcommand("voices", "List the synthesizer's voices");
+    CLI::App* languagesCommand = app.add_subcommand("languages", "List the synthesizer's languages");
+    CLI::App* infoCommand =
+        app.add_subcommand("info", "Show the library, its settings file and the values in force");
+    std::string settingsFile;
+    CLI::App* checkCommand =
+        app.add_subcommand("check-settings", "Report what in a settings file will not work as it reads");
+    checkCommand->add_option("file", settingsFile, "The settings file (default: the one the library reads)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        return Report(error);
+    }
+
+    try {
+        if (*sayCommand) return cli::RunSay(connection, say);
+        if (*voicesCommand) return cli::RunVoices(connection);
+        if (*languagesCommand) return cli::RunLanguages(connection);
+        if (*infoCommand) return cli::RunInfo(connection);
+        if (*checkCommand) return cli::RunCheckSettings(connection, settingsFile);
+    } catch (const cli::Failure& failure) {
+        return Report(failure);
+    }
+    return static_cast<int>(ExitCode::Usage);
+}

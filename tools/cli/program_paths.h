@@ -1,0 +1,30 @@
+// Where the program finds what it works with: the driver library installed
+// beside it (or in the library folder of an installed layout), the library's
+// settings file, and on Linux the emulator.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// The folder of the running program, without a trailing separator.
+std::string ProgramDirectory();
+
+// The library beside the program, else the one of an installed layout;
+// the first candidate when neither exists, so that the error names it.
+std::string DefaultLibraryPath();
+
+// The path as given, made absolute: the driver derives its settings file
+// from the path it was loaded by.
+std::string AbsolutePath(const std::string& path);
+
+// The settings file the driver reads for a library at this path: the path
+// with everything from its last "." replaced by ".TVS".
+std::string SettingsFilePathFor(const std::string& libraryPath);
+
+bool FileExists(const std::string& path);
+
+// The emulator beside the program, else the first on PATH; empty if none.
+std::string FindEmulator();
+
+}  // namespace cli

@@ -1,0 +1,100 @@
+#include "progress_display.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace cli {
+
+namespace {
+
+std::string Counts(size_t spoken, size_t total) {
+    return std::to_string(spoken) + "/" + std::to_string(total) + " words";
+}
+
+// Cut to at most `width` bytes, never inside a UTF-8 sequence.
+std::string Fit(std::string text, size_t width) {
+    if (text.size() <= width) return text;
+    size_t end = width;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+}  // namespace
+
+std::string FormatBar(size_t spoken, size_t total, const std::string& speakingNow, size_t width) {
+    constexpr size_t kBarCells = 20;
+    const size_t filled = total == 0 ? kBarCells : spoken * kBarCells / total;
+    std::string line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') + "] " +
+                       Counts(spoken, total);
+    if (!speakingNow.empty()) line += "  " + speakingNow;
+    return Fit(line, width);
+}
+
+std::string FormatLine(size_t spoken, size_t total, const std::string& speakingNow) {
+    return speakingNow.empty() ? Counts(spoken, total) : Counts(spoken, total) + ": " + speakingNow;
+}
+
+void ProgressDisplay::Update(size_t spoken, size_t total, const std::string& speakingNow) {
+    if (style_ == ProgressStyle::Quiet) return;
+    const std::string text = style_ == ProgressStyle::Bar ? FormatBar(spoken, total, speakingNow, width_ - 1)
+                                                          : FormatLine(spoken, total, speakingNow);
+    if (text == shown_) return;
+    if (style_ == ProgressStyle::Bar) {
+        // Back to the start of the line; spaces cover what a longer bar left.
+        const size_t before = shown_.size();
+        out_ << '\r' << text << std::string(before > text.size() ? before - text.size() : 0, ' ') << std::flush;
+        barOnScreen_ = true;
+    } else {
+        out_ << text << '\n' << std::flush;
+    }
+    shown_ = text;
+}
+
+void ProgressDisplay::Finish(size_t spoken, size_t total) {
+    Update(spoken, total, std::string());
+    if (barOnScreen_) out_ << '\n';
+    barOnScreen_ = false;
+}
+
+void ProgressDisplay::Note(const std::string& text) {
+    if (style_ == ProgressStyle::Quiet) return;
+    if (barOnScreen_) out_ << '\r' << std::string(shown_.size(), ' ') << '\r';
+    out_ << text << '\n';
+    if (barOnScreen_) out_ << shown_;
+    out_ << std::flush;
+}
+
+ProgressStyle StyleForStandardOutput(bool quiet) {
+    if (quiet) return ProgressStyle::Quiet;
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) ? ProgressStyle::Bar : ProgressStyle::Lines;
+#else
+    return isatty(STDOUT_FILENO) ? ProgressStyle::Bar : ProgressStyle::Lines;
+#endif
+}
+
+size_t TerminalWidth() {
+    constexpr size_t kUsual = 80;
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+        return static_cast<size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+    }
+#else
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
+    const char* columns = std::getenv("COLUMNS");
+    const long fromEnvironment = columns != nullptr ? std::strtol(columns, nullptr, 10) : 0;
+    return fromEnvironment > 0 ? static_cast<size_t>(fromEnvironment) : kUsual;
+}
+
+}  // namespace cli

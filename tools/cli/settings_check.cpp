@@ -1,0 +1,400 @@
+#include "settings_check.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+
+#include "exit_codes.h"
+#include "program_paths.h"
+#include "translation/profile_file.h"
+
+namespace cli {
+
+namespace {
+
+using host::Entry;
+
+constexpr size_t kTextLimit = 127;          // the driver keeps this much of a text value
+constexpr int32_t kCharacterBufferSize = 80;  // what the driver reads a character entry into
+
+enum class Kind { Number, Number16, Text };
+enum class Range { None, Speed, Pitch, Volume };
+
+struct KnownKey {
+    const char* section;
+    const char* name;
+    Kind kind;
+    Range range;
+};
+
+constexpr KnownKey kKnownKeys[] = {
+    {"DefaultValues", "Volume", Kind::Number, Range::Volume},
+    {"DefaultValues", "Speed", Kind::Number, Range::Speed},
+    {"DefaultValues", "Pitch", Kind::Number, Range::Pitch},
+    {"DefaultValues", "Punctuation", Kind::Number16, Range::None},
+    {"DefaultValues", "UpperCasePitchIncrement", Kind::Number16, Range::None},
+    {"DefaultValues", "VoiceName", Kind::Text, Range::None},
+    {"DefaultValues", "Language", Kind::Text, Range::None},
+    {"General", "VolumeIncrease", Kind::Number16, Range::None},
+    {"General", "PitchIncrease", Kind::Number16, Range::None},
+    {"General", "SpeedIncrease", Kind::Number16, Range::None},
+    {"General", "MinWordsInClause", Kind::Number, Range::None},
+    {"General", "MaxWordsInClause", Kind::Number, Range::None},
+    {"General", "MaxIndexDiff", Kind::Number, Range::None},
+    {"General", "WordsCapacity", Kind::Number16, Range::None},
+    {"General", "WordsForceSpeak", Kind::Number16, Range::None},
+    {"General", "WordsAverageLength", Kind::Number16, Range::None},
+    {"General", "UseInternalVoices", Kind::Number, Range::None},
+};
+
+constexpr const char* kCharacterSectionPrefix = "AnsiToOem ";
+
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Folded(x) == Folded(y);
+           });
+}
+
+bool StartsWithName(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsProfileSection(std::string_view name) { return SameName(name, "DefaultValues") || SameName(name, "General"); }
+
+// Line numbers as an editor shows them: a line ends at CR LF, LF or CR.
+class LineIndex {
+public:
+    explicit LineIndex(const std::string& text) {
+        starts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\r' || text[i] == '\n') starts_.push_back(i + 1);
+        }
+    }
+    size_t LineOf(size_t offset) const {
+        return static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    }
+
+private:
+    std::vector<size_t> starts_;
+};
+
+// One reading of the file with the driver's section reader, and where its
+// sections and entries lie.
+class Reading {
+public:
+    Reading(const std::string& path, const std::string& text) : lines_(text) { loaded_ = file_.Load(path.c_str()); }
+
+    int32_t SectionCount() const { return loaded_ ? file_.sectionCount : 0; }
+    ProfileSection& Section(int32_t index) const { return *file_.GetSection(index); }
+    size_t HeaderLine(const ProfileSection& section) const { return LineOf(section.name); }
+    // The line of the entry NextEntry has just returned: back from the
+    // cursor over the line ends, then to the start of the reader's line.
+    size_t EntryLine(const ProfileSection& section) const {
+        const char* end = section.cursor;
+        while (end > section.bodyStart && (end[-1] == '\r' || end[-1] == '\n')) --end;
+        const char* start = end;
+        while (start > section.bodyStart && start[-1] != '\r') --start;
+        while (start < end && (*start == '\n' || *start == ' ' || *start == '\t')) ++start;
+        return LineOf(start);
+    }
+
+private:
+    size_t LineOf(const char* position) const { return lines_.LineOf(static_cast<size_t>(position - file_.Buffer())); }
+
+    ProfileFile file_;
+    bool loaded_ = false;
+    LineIndex lines_;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Failure{ExitCode::File, "cannot read " + path};
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The lines that end in a line feed alone, as editor line numbers.
+std::vector<size_t> LinesEndingInLineFeed(const std::string& text) {
+    std::vector<size_t> found;
+    size_t line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) found.push_back(line);
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++line;
+    }
+    return found;
+}
+
+// "3, 5-9, 12"
+std::string LineList(const std::vector<size_t>& lines) {
+    std::string list;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        size_t last = i;
+        while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
+        list += (list.empty() ? "" : ", ") + std::to_string(lines[i]);
+        if (last > i) list += "-" + std::to_string(lines[last]);
+        i = last;
+    }
+    return list;
+}
+
+// The text with every lone line feed made CR LF: what the profile functions
+// see, since they end lines at either.
+std::string WithCarriageReturns(const std::string& text) {
+    std::string fixed;
+    fixed.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) fixed.push_back('\r');
+        fixed.push_back(text[i]);
+    }
+    return fixed;
+}
+
+// A file of its own for the copy, removed again with this object.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& content) {
+        std::random_device random;
+        std::error_code error;
+        path_ = (std::filesystem::temp_directory_path(error) /
+                 ("talvern-check-" + std::to_string(random()) + std::to_string(random()) + ".TVS"))
+                    .string();
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~TemporaryFile() {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// A number as the profile functions read it: blanks and control characters
+// skipped, a sign, a prefix 0x, 0o or 0b, the digits, wrapping at 32 bits,
+// within the first 29 characters. `whole` tells whether the number was all.
+struct ReadNumber {
+    int32_t value;
+    bool whole;
+};
+
+ReadNumber ReadProfileNumber(std::string_view text) {
+    text = text.substr(0, std::min<size_t>(text.size(), 29));
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    uint32_t base = 10;
+    if (text.size() - i >= 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'o' || text[i + 1] == 'b')) {
+        base = text[i + 1] == 'x' ? 16 : text[i + 1] == 'o' ? 8 : 2;
+        i += 2;
+    }
+    const auto digit = [](char c) -> uint32_t {
+        if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+        if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
+        return 16;
+    };
+    const size_t firstDigit = i;
+    uint32_t magnitude = 0;
+    for (; i < text.size() && digit(text[i]) < base; ++i) magnitude = magnitude * base + digit(text[i]);
+    return {static_cast<int32_t>(negative ? 0u - magnitude : magnitude), i > firstDigit && i == text.size()};
+}
+
+// What a command built from the value carries: held within the range with
+// unsigned comparisons, the lower bound first, as the command builders do.
+uint32_t HeldWithin(uint32_t value, int32_t least, int32_t most) {
+    if (value < static_cast<uint32_t>(least)) return static_cast<uint32_t>(least);
+    if (value > static_cast<uint32_t>(most)) return static_cast<uint32_t>(most);
+    return value;
+}
+
+class Checker {
+public:
+    Checker(const CommandRanges& ranges, std::vector<Finding>& findings) : ranges_(ranges), findings_(findings) {}
+
+    // Sections and the keys of DefaultValues and General, as the profile
+    // functions read them.
+    void CheckSections(const Reading& reading) {
+        std::vector<std::pair<std::string, size_t>> seen;
+        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
+            ProfileSection& section = reading.Section(index);
+            const std::string name = section.name;
+            const size_t line = reading.HeaderLine(section);
+            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return SameName(s.first, name); });
+            if (earlier != seen.end()) {
+                Add(line, "[" + name + "] repeats the section of line " + std::to_string(earlier->second) +
+                              ": only the first counts, this one is never read");
+                continue;
+            }
+            seen.emplace_back(name, line);
+            if (IsProfileSection(name)) {
+                CheckKeys(reading, section);
+            } else if (!StartsWithName(name, kCharacterSectionPrefix) || name[10] == ' ') {
+                Add(line, "unknown section [" + name + "]: the driver reads [DefaultValues], [General] and "
+                          "[AnsiToOem LANGUAGE], with one space before the language's name");
+            }
+        }
+    }
+
+    // The character sections, as the driver's own reader reads them.
+    void CheckCharacterSections(const Reading& reading) {
+        std::vector<std::string> seen;
+        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
+            ProfileSection& section = reading.Section(index);
+            const std::string name = section.name;
+            if (!StartsWithName(name, kCharacterSectionPrefix)) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return SameName(s, name); })) continue;
+            seen.push_back(name);
+            char key[kCharacterBufferSize];
+            char value[kCharacterBufferSize];
+            section.Rewind();
+            while (section.NextEntry(key, sizeof key, value, sizeof value,
+                                     ProfileSection::DecodeKey | ProfileSection::DecodeValue)) {
+                if (key[0] != '\0') continue;
+                Add(reading.EntryLine(section),
+                    "this entry of [" + name + "] changes nothing: its input stands for byte 0 (\\0, a multiple of " +
+                        "256, or a backslash without digits), which is never sent");
+            }
+        }
+    }
+
+private:
+    void Add(size_t line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+    void CheckKeys(const Reading& reading, ProfileSection& section) {
+        const std::string sectionName = section.name;
+        std::vector<char> key(4096);
+        std::vector<char> value(section.bodyEnd - section.bodyStart + 1);
+        std::vector<std::pair<std::string, size_t>> seen;
+        section.Rewind();
+        while (section.NextEntry(key.data(), static_cast<int32_t>(key.size()), value.data(),
+                                 static_cast<int32_t>(value.size()), 0)) {
+            const std::string name = key.data();
+            const size_t line = reading.EntryLine(section);
+            const KnownKey* known = nullptr;
+            for (const KnownKey& candidate : kKnownKeys) {
+                if (SameName(candidate.section, sectionName) && SameName(candidate.name, name)) known = &candidate;
+            }
+            if (known == nullptr) {
+                Add(line, "unknown key " + name + " in [" + sectionName + "]: the driver never reads it");
+                continue;
+            }
+            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return SameName(s.first, name); });
+            if (earlier != seen.end()) {
+                Add(line, name + " is given again (first on line " + std::to_string(earlier->second) +
+                              "): only the first counts");
+                continue;
+            }
+            seen.emplace_back(name, line);
+            CheckValue(line, *known, Unquoted(value.data()));
+        }
+    }
+
+    void CheckValue(size_t line, const KnownKey& key, std::string_view value) {
+        const std::string shown = std::string(key.name) + "=" + std::string(value);
+        if (key.kind == Kind::Text) {
+            if (value.size() > kTextLimit) {
+                Add(line, std::string(key.name) + " is " + std::to_string(value.size()) +
+                              " characters long: the driver keeps only the first " + std::to_string(kTextLimit));
+            }
+            return;
+        }
+        if (value.empty()) {
+            Add(line, std::string(key.name) + " has no value: the driver keeps its default");
+            return;
+        }
+        const ReadNumber number = ReadProfileNumber(value);
+        if (!number.whole) {
+            Add(line, shown + ": not a number; the driver reads " + std::to_string(number.value));
+            return;
+        }
+        if (key.kind == Kind::Number16 && (number.value < 0 || number.value > 65535)) {
+            Add(line, shown + " does not fit 16 bits: the driver keeps " +
+                          std::to_string(static_cast<uint16_t>(number.value)));
+            return;
+        }
+        int32_t least = 0, most = 0;
+        uint32_t sent = static_cast<uint32_t>(number.value);
+        switch (key.range) {
+            case Range::None: return;
+            case Range::Speed: least = ranges_.minSpeed, most = ranges_.maxSpeed; break;
+            case Range::Volume: least = ranges_.minVolume, most = ranges_.maxVolume; break;
+            case Range::Pitch:
+                // The pitch getter and command take its low 16 bits.
+                least = ranges_.minPitch, most = ranges_.maxPitch, sent &= 0xFFFF;
+                break;
+        }
+        if (number.value < least || number.value > most) {
+            Add(line, shown + " is outside " + std::to_string(least) + " to " + std::to_string(most) +
+                          ": commands built from it carry " + std::to_string(HeldWithin(sent, least, most)));
+        }
+    }
+
+    const CommandRanges& ranges_;
+    std::vector<Finding>& findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckSettingsFile(const std::string& path, const CommandRanges& ranges) {
+    const std::string text = ReadBytes(path);
+    std::vector<Finding> findings;
+    Checker checker(ranges, findings);
+
+    const std::vector<size_t> lineFeedLines = LinesEndingInLineFeed(text);
+    if (lineFeedLines.empty()) {
+        const Reading reading(path, text);
+        checker.CheckSections(reading);
+        checker.CheckCharacterSections(reading);
+    } else {
+        findings.push_back({lineFeedLines.front(),
+                            std::string(lineFeedLines.size() == 1 ? "line " : "lines ") + LineList(lineFeedLines) +
+                                " end in a line feed alone: the character sections end a line only at a carriage "
+                                "return, so they read on into the next line (save the file with CR LF line ends)"});
+        const std::string fixed = WithCarriageReturns(text);
+        const TemporaryFile copy(fixed);
+        checker.CheckSections(Reading(copy.path(), fixed));
+        checker.CheckCharacterSections(Reading(path, text));
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+int RunCheckSettings(const ConnectionOptions& connection, const std::string& file) {
+    DeviceSession session(connection);
+    const host::DriverLibrary& driver = session.driver();
+    // The ranges as the driver sets them when it opens a port.
+    driver.Call<int32_t>(Entry::InitRanges);
+    const CommandRanges ranges{driver.Call<int32_t>(Entry::GetMinSpeed),   driver.Call<int32_t>(Entry::GetMaxSpeed),
+                               driver.Call<uint16_t>(Entry::GetMinPitch),  driver.Call<uint16_t>(Entry::GetMaxPitch),
+                               driver.Call<int32_t>(Entry::GetMinVolume), driver.Call<int32_t>(Entry::GetMaxVolume)};
+    const std::string path = file.empty() ? SettingsFilePathFor(session.libraryPath()) : file;
+    if (file.empty() && !FileExists(path)) {
+        throw Failure{ExitCode::File, "no settings file at " + path + ": the driver uses its built-in defaults"};
+    }
+    const std::vector<Finding> findings = CheckSettingsFile(path, ranges);
+    for (const Finding& finding : findings) std::cout << path << ':' << finding.line << ": " << finding.message << '\n';
+    if (findings.empty()) std::cout << path << ": reads as written\n";
+    std::cout << std::flush;
+    return static_cast<int>(findings.empty() ? ExitCode::Success : ExitCode::Findings);
+}
+
+}  // namespace cli

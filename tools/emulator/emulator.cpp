@@ -1,0 +1,158 @@
+#include "emulator.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "control_commands.h"
+
+namespace emulator {
+
+Emulator::Emulator(const Options& options, Transcript& transcript)
+    : options_(options), transcript_(transcript), synthesizer_(options.device, transcript) {}
+
+Emulator::~Emulator() {
+    if (signals_ >= 0) close(signals_);
+}
+
+double Emulator::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+bool Emulator::Start(std::string& error) {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    signals_ = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    if (signals_ < 0) {
+        error = "signalfd failed";
+        return false;
+    }
+    if (!pty_.Open(error)) return false;
+    if (!options_.link.empty() && !PointLink(options_.link, pty_.slavePath(), error)) return false;
+    watcher_.Watch(pty_.slavePath());
+    if (options_.controlPort && !control_.Listen(*options_.controlPort, error)) return false;
+
+    std::printf("%s\n", pty_.slavePath().c_str());
+    if (options_.controlPort) std::printf("control 127.0.0.1:%u\n", static_cast<unsigned>(control_.port()));
+    std::fflush(stdout);
+    transcript_.Log(Now(), "start", {{"path", pty_.slavePath()}});
+    return true;
+}
+
+int Emulator::Run() {
+    std::string error;
+    if (!Start(error)) {
+        std::fprintf(stderr, "talvern-emulator: %s\n", error.c_str());
+        return 1;
+    }
+    ControlServer::Handler handler = [this](std::string_view command) { return RunControlCommand(command, *this); };
+    for (;;) {
+        short portEvents = static_cast<short>(POLLIN | (outgoing_.empty() ? 0 : POLLOUT));
+        std::vector<pollfd> entries = {
+            {signals_, POLLIN, 0}, {pty_.master(), portEvents, 0}, {watcher_.descriptor(), POLLIN, 0}};
+        if (options_.controlPort) control_.AppendPollEntries(entries);
+        if (poll(entries.data(), entries.size(), PollTimeoutMs()) < 0 && errno != EINTR) break;
+        if (entries[0].revents != 0) break;
+        // An open comes before the data that follows it (and a close, below,
+        // after the data before it).
+        if (entries[2].revents != 0) ReportPortChanges();
+        if ((entries[1].revents & POLLIN) != 0) ReadPort(true);
+        if (options_.controlPort) control_.Serve(&entries[3], handler);
+        synthesizer_.Advance(Now());
+        WriteDue();
+    }
+    if (!options_.link.empty()) unlink(options_.link.c_str());
+    transcript_.Log(Now(), "exit");
+    return 0;
+}
+
+int Emulator::PollTimeoutMs() const {
+    std::optional<double> due = synthesizer_.NextDue();
+    if (!due) return -1;
+    return static_cast<int>(std::ceil(std::max(0.0, *due - Now()) * 1000.0));
+}
+
+void Emulator::ReadPort(bool reportPurges) {
+    // In packet mode every read starts with a status byte: 0 for data, or
+    // flags telling that the driver flushed a queue of its side.
+    char buffer[4097];
+    ssize_t count;
+    while (pty_.IsOpen() && (count = read(pty_.master(), buffer, sizeof buffer)) > 0) {
+        unsigned char status = static_cast<unsigned char>(buffer[0]);
+        if (status == TIOCPKT_DATA) {
+            synthesizer_.Receive(std::string_view(buffer + 1, static_cast<size_t>(count - 1)), Now());
+        } else if (reportPurges && (status & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) != 0) {
+            transcript_.Log(Now(), "purge", {{"input", (status & TIOCPKT_FLUSHREAD) != 0 ? 1 : 0},
+                                             {"output", (status & TIOCPKT_FLUSHWRITE) != 0 ? 1 : 0}});
+        }
+    }
+}
+
+void Emulator::ReportPortChanges() {
+    for (PortWatcher::Change change : watcher_.TakeChanges()) {
+        if (change == PortWatcher::Change::Closed) ReadPort(true);
+        transcript_.Log(Now(), change == PortWatcher::Change::Opened ? "open" : "close");
+    }
+}
+
+void Emulator::WriteDue() {
+    outgoing_ += synthesizer_.TakeDueOutput(Now());
+    if (!pty_.IsOpen()) outgoing_.clear();
+    while (!outgoing_.empty()) {
+        ssize_t count = write(pty_.master(), outgoing_.data(), outgoing_.size());
+        if (count <= 0) break;  // the line is full: the rest waits for POLLOUT
+        outgoing_.erase(0, static_cast<size_t>(count));
+    }
+}
+
+void Emulator::CatchUp() {
+    ReportPortChanges();
+    ReadPort(true);
+    synthesizer_.Advance(Now());
+}
+
+bool Emulator::ResetDevice(std::string& error) {
+    CatchUp();
+    if (!pty_.IsOpen() && !Revive(error)) return false;
+    pty_.DiscardUnreadReplies();
+    ReadPort(false);  // our own flush is no purge by the driver
+    synthesizer_.Reset();
+    outgoing_.clear();
+    return true;
+}
+
+bool Emulator::Inject(std::string_view bytes) {
+    if (!pty_.IsOpen()) return false;
+    outgoing_ += bytes;
+    WriteDue();
+    return true;
+}
+
+void Emulator::Hangup() {
+    pty_.Close();
+    watcher_.Watch("");
+    if (!options_.link.empty()) unlink(options_.link.c_str());
+    synthesizer_.DropOutput();
+    outgoing_.clear();
+}
+
+bool Emulator::Revive(std::string& error) {
+    Hangup();
+    if (!pty_.Open(error)) return false;
+    if (!options_.link.empty() && !PointLink(options_.link, pty_.slavePath(), error)) return false;
+    watcher_.Watch(pty_.slavePath());
+    transcript_.Log(Now(), "revive", {{"path", pty_.slavePath()}});
+    return true;
+}
+
+}  // namespace emulator

@@ -1,0 +1,24 @@
+// The emulator's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "synthesizer.h"
+
+namespace emulator {
+
+struct Options {
+    std::string link;
+    std::string transcript;  // empty: standard output
+    bool json = false;
+    std::optional<uint16_t> controlPort;
+    DeviceSettings device;
+};
+
+// The options, or nothing with `exitCode` set when the program should end at
+// once (after --help, or a bad option, which CLI11 has reported).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace emulator

@@ -1,0 +1,134 @@
+#include "synthesizer.h"
+
+namespace emulator {
+
+Synthesizer::Synthesizer(const DeviceSettings& defaults, Transcript& transcript)
+    : defaults_(defaults), settings_(defaults), transcript_(transcript), clock_(defaults.rate) {}
+
+void Synthesizer::Receive(std::string_view bytes, double now) {
+    Advance(now);
+    received_ += bytes;
+    for (const DeviceEvent& event : parser_.Feed(bytes)) Apply(event, now);
+}
+
+void Synthesizer::Advance(double now) { Report(clock_.Advance(now), now); }
+
+void Synthesizer::Report(const std::vector<SpeakingClock::Happening>& happened, double now) {
+    for (const SpeakingClock::Happening& happening : happened) {
+        if (happening.kind == SpeakingClock::Happening::Kind::TextSpoken) {
+            transcript_.Log(now, "text", {{"text", happening.text}});
+        } else {
+            transcript_.Log(now, "index-reached", {{"pending", happening.pending}});
+        }
+    }
+}
+
+void Synthesizer::Apply(const DeviceEvent& event, double now) {
+    switch (event.kind) {
+        case EventKind::Text:
+            clock_.QueueText(event.bytes);
+            // Spoken at once when the rate is 0.
+            return Advance(now);
+        case EventKind::Speed:
+            clock_.QueueSpeed(event.value);
+            return transcript_.Log(now, "speed", {{"value", event.value}});
+        case EventKind::Pitch:
+        case EventKind::Volume:
+            clock_.EndChunk();
+            return transcript_.Log(now, event.kind == EventKind::Pitch ? "pitch" : "volume",
+                                   {{"value", std::string(1, event.letter)}});
+        case EventKind::Voice:
+            clock_.EndChunk();
+            return transcript_.Log(now, "voice", {{"value", event.value}});
+        case EventKind::VoiceOption:
+            clock_.EndChunk();
+            return transcript_.Log(now, "voice-option", {{"value", event.letter + std::to_string(event.value)}});
+        case EventKind::IndexMark:
+            clock_.QueueIndexMark();
+            transcript_.Log(now, "index-sent", {{"pending", clock_.Pending()}});
+            return Advance(now);
+        case EventKind::IndexQuery: {
+            int pending = clock_.Pending();
+            std::optional<std::string> reply = settings_.indexReply.Choose(IndexReply(pending));
+            if (reply) Reply(*reply, now);
+            if (reply) return transcript_.Log(now, "index-query", {{"pending", pending}, {"reply", *reply}});
+            return transcript_.Log(now, "index-query", {{"pending", pending}});
+        }
+        case EventKind::LanguageQuery: {
+            std::optional<std::string> reply = settings_.languageReply.Choose(LanguageReply(settings_.languages));
+            if (reply) Reply(*reply, now);
+            if (reply) return transcript_.Log(now, "language-query", {{"reply", *reply}});
+            return transcript_.Log(now, "language-query");
+        }
+        case EventKind::LanguageSwitch: {
+            clock_.EndClause();
+            size_t position = static_cast<size_t>(event.value);
+            bool known = position >= 1 && position <= settings_.languages.size();
+            std::string name = known ? settings_.languages[position - 1].name : std::string();
+            return transcript_.Log(now, "language", {{"value", event.value}, {"name", name}});
+        }
+        case EventKind::Flush:
+            clock_.EndClause();
+            return transcript_.Log(now, "flush");
+        case EventKind::Stop: {
+            SpeakingClock::Dropped dropped = clock_.Stop();
+            if (!dropped.spokenPart.empty()) transcript_.Log(now, "text", {{"text", dropped.spokenPart}});
+            return transcript_.Log(now, "stop", {{"dropped-marks", dropped.marks},
+                                                 {"dropped-characters", dropped.unspokenCharacters}});
+        }
+        case EventKind::UpperQ:
+        case EventKind::LowerQ:
+            clock_.EndChunk();
+            return transcript_.Log(now, event.kind == EventKind::UpperQ ? "upper-q" : "lower-q");
+        case EventKind::Reset:
+            clock_.EndClause();
+            return transcript_.Log(now, "reset");
+        case EventKind::Unknown:
+            clock_.EndChunk();
+            return transcript_.Log(now, "unknown", {{"value", event.bytes}});
+    }
+}
+
+void Synthesizer::Reply(const std::string& bytes, double now) {
+    double start = now + settings_.replyDelayMs / 1000.0;
+    if (settings_.baudDelay <= 0) {
+        output_.push_back({start, bytes});
+        return;
+    }
+    double byteTime = 10.0 / settings_.baudDelay;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        output_.push_back({start + static_cast<double>(i + 1) * byteTime, bytes.substr(i, 1)});
+    }
+}
+
+std::string Synthesizer::TakeDueOutput(double now) {
+    std::string due;
+    // Replies leave in the order they were made, each after its delay.
+    while (!output_.empty() && output_.front().due <= now) {
+        due += output_.front().bytes;
+        output_.pop_front();
+    }
+    return due;
+}
+
+std::optional<double> Synthesizer::NextDue() const {
+    std::optional<double> due = clock_.NextDue();
+    if (!output_.empty() && (!due || output_.front().due < *due)) due = output_.front().due;
+    return due;
+}
+
+void Synthesizer::Reset() {
+    settings_ = defaults_;
+    parser_.Reset();
+    clock_.Clear(defaults_.rate);
+    received_.clear();
+    output_.clear();
+}
+
+void Synthesizer::SetRate(double rate, double now) {
+    Advance(now);
+    settings_.rate = rate;
+    clock_.SetRate(rate);
+}
+
+}  // namespace emulator

@@ -1,0 +1,75 @@
+// The emulated synthesizer: what it does with the bytes it receives, what it
+// has spoken, and the replies it has yet to send. Knows nothing of ptys or
+// sockets; the caller passes the time in seconds since start.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language_codes.h"
+#include "replies.h"
+#include "speaking_clock.h"
+#include "stream_parser.h"
+#include "transcript.h"
+
+namespace emulator {
+
+struct DeviceSettings {
+    std::vector<Language> languages;
+    double rate = 1;
+    double replyDelayMs = 0;
+    // Replies go out one byte per 10 bit times at this speed; 0 sends them
+    // whole.
+    int baudDelay = 0;
+    ReplyScript indexReply;
+    ReplyScript languageReply;
+};
+
+class Synthesizer {
+public:
+    Synthesizer(const DeviceSettings& defaults, Transcript& transcript);
+
+    void Receive(std::string_view bytes, double now);
+    // Brings speech up to `now`.
+    void Advance(double now);
+    // Reply bytes whose time has come, in order.
+    std::string TakeDueOutput(double now);
+    // When something next happens on its own, if anything will.
+    std::optional<double> NextDue() const;
+
+    // Back to the defaults: nothing received, spoken, queued or scheduled.
+    void Reset();
+    // The line went away: replies still scheduled are lost.
+    void DropOutput() { output_.clear(); }
+
+    const std::string& Received() const { return received_; }
+    const std::string& Spoken() const { return clock_.Spoken(); }
+    int Pending() const { return clock_.Pending(); }
+    bool Idle() const { return clock_.Idle(); }
+
+    DeviceSettings& settings() { return settings_; }
+    void SetRate(double rate, double now);
+
+private:
+    struct ScheduledBytes {
+        double due;
+        std::string bytes;
+    };
+
+    void Apply(const DeviceEvent& event, double now);
+    void Reply(const std::string& bytes, double now);
+    void Report(const std::vector<SpeakingClock::Happening>& happened, double now);
+
+    DeviceSettings defaults_;
+    DeviceSettings settings_;
+    Transcript& transcript_;
+    StreamParser parser_;
+    SpeakingClock clock_;
+    std::string received_;
+    std::deque<ScheduledBytes> output_;
+};
+
+}  // namespace emulator

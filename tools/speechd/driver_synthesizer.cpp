@@ -1,0 +1,70 @@
+#include "driver_synthesizer.h"
+
+namespace speechd {
+
+namespace {
+
+using host::Entry;
+
+// The driver calls its index callback on the caller's thread before
+// QueryIndexPosition returns, and the callback carries only a 32-bit value:
+// the mark reached goes through this slot, read right after the query.
+thread_local std::optional<int32_t> reachedIndex;
+
+int32_t OnIndexReached(int32_t, int32_t indexNumber) noexcept {
+    reachedIndex = indexNumber;
+    return 0;
+}
+
+}  // namespace
+
+std::string DriverSynthesizer::Load(const std::string& libraryPath) {
+    return library_.Load(libraryPath) ? std::string() : library_.error();
+}
+
+int32_t DriverSynthesizer::Open(const std::string& portDescription) {
+    library_.SetIndexCallback(&OnIndexReached, 0);
+    return library_.Open(portDescription);
+}
+
+void DriverSynthesizer::Close() { library_.Close(); }
+
+DeviceProfile DriverSynthesizer::Profile() {
+    DeviceProfile profile;
+    for (const std::string& name : library_.Voices()) {
+        VoiceDefaults voice{name};
+        voice.speed = library_.Call<int32_t>(Entry::GetVoiceSpeed, name.c_str());
+        voice.pitch = library_.Call<int16_t>(Entry::GetVoicePitch, name.c_str());
+        voice.volume = library_.Call<int32_t>(Entry::GetVoiceVolume, name.c_str());
+        profile.voices.push_back(voice);
+    }
+    profile.languages = library_.Languages();
+    profile.speed = {library_.Call<int32_t>(Entry::GetMinSpeed), library_.Call<int32_t>(Entry::GetMaxSpeed)};
+    profile.pitch = {library_.Call<int16_t>(Entry::GetMinPitch), library_.Call<int16_t>(Entry::GetMaxPitch)};
+    profile.volume = {library_.Call<int32_t>(Entry::GetMinVolume), library_.Call<int32_t>(Entry::GetMaxVolume)};
+    return profile;
+}
+
+void DriverSynthesizer::Speak(const std::string& text) { library_.Speak(text); }
+
+void DriverSynthesizer::StopSpeech() { library_.StopSpeech(); }
+
+std::optional<int32_t> DriverSynthesizer::QueryReachedIndex() {
+    reachedIndex.reset();
+    library_.QueryIndexPosition();
+    return reachedIndex;
+}
+
+std::string DriverSynthesizer::IndexCommand(uint16_t number) { return library_.IndexCommand(number); }
+std::string DriverSynthesizer::SpeedCommand(int32_t speed) { return library_.SpeedCommand(static_cast<uint32_t>(speed)); }
+std::string DriverSynthesizer::PitchCommand(int32_t pitch) { return library_.PitchCommand(static_cast<uint32_t>(pitch)); }
+std::string DriverSynthesizer::VolumeCommand(int32_t volume) {
+    return library_.VolumeCommand(static_cast<uint32_t>(volume));
+}
+std::string DriverSynthesizer::VoiceCommand(const std::string& voice) { return library_.VoiceCommand(voice); }
+std::string DriverSynthesizer::LanguageCommand(const std::string& language) {
+    return library_.LanguageCommand(language);
+}
+std::string DriverSynthesizer::FlushCommand() { return library_.Text(Entry::FlushCommand); }
+
+}  // namespace speechd

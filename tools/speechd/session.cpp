@@ -1,0 +1,224 @@
+#include "session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "language_table.h"
+#include "message_chunks.h"
+#include "settings_mapping.h"
+#include "ssml.h"
+#include "text_util.h"
+
+namespace speechd {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? "" : std::string(separator)) + lines[i];
+    return joined;
+}
+
+std::string ListOf(const std::vector<std::string>& names) { return names.empty() ? "none" : Join(names, ", "); }
+
+std::vector<std::string> VoiceNames(const DeviceProfile& profile) {
+    std::vector<std::string> names;
+    for (const VoiceDefaults& voice : profile.voices) names.push_back(voice.name);
+    return names;
+}
+
+// What a KEY or SOUND_ICON message says: its name, as words ("shift_a",
+// "kp-enter"); a one-character key as it is.
+std::string NameAsWords(std::string name) {
+    if (name.size() > 1) std::replace_if(name.begin(), name.end(), [](char c) { return c == '_' || c == '-'; }, ' ');
+    return name;
+}
+
+std::vector<SsmlPart> MessageParts(const std::string& kind, const std::vector<std::string>& lines) {
+    if (kind == "SPEAK") return ParseSsml(Join(lines, "\n"));
+    const std::string line = lines.empty() ? std::string() : lines.front();
+    return {{SsmlPart::Kind::Text, kind == "CHAR" ? line : NameAsWords(line)}};
+}
+
+}  // namespace
+
+Session::Session(int input, OutputChannel& output, Synthesizer& synthesizer, ModuleConfig config, Log& log,
+                 SpeakerTiming timing)
+    : input_(input),
+      output_(output),
+      synthesizer_(synthesizer),
+      config_(std::move(config)),
+      log_(log),
+      speaker_(synthesizer, output, log, timing) {}
+
+Session::~Session() { End(); }
+
+void Session::Run() {
+    while (std::optional<std::string> command = input_.ReadLine()) {
+        if (!Handle(*command)) break;
+    }
+    End();
+}
+
+void Session::End() {
+    speaker_.Shutdown();
+    if (profile_) synthesizer_.Close();
+    profile_.reset();
+}
+
+bool Session::Handle(const std::string& command) {
+    if (command == "STOP") {
+        Hold hold = output_.Exchange();
+        if (output_.EndMessage(hold, "703 STOP\n")) speaker_.Interrupt();
+        return true;
+    }
+    if (command == "PAUSE") {
+        Hold hold = output_.Exchange();
+        if (const uint64_t id = output_.CurrentMessage(hold)) speaker_.RequestPause(id);
+        return true;
+    }
+    Hold hold = output_.Exchange();
+    if (command == "INIT") {
+        Init(hold);
+        return true;
+    }
+    if (command == "AUDIO") return Audio(hold);
+    if (command == "LOGLEVEL") return LogLevel(hold);
+    if (command == "LIST VOICES") {
+        ListVoices(hold);
+        return true;
+    }
+    if (command == "SET") return Set(hold);
+    if (command == "SPEAK" || command == "CHAR" || command == "KEY" || command == "SOUND_ICON") {
+        return Speak(hold, command);
+    }
+    if (command == "QUIT") {
+        output_.Send(hold, "210 OK QUIT\n");
+        return false;
+    }
+    log_.Error("unknown command \"" + command + "\"");
+    output_.Send(hold, "300 ERR UNKNOWN COMMAND\n");
+    return true;
+}
+
+void Session::Init(const Hold& hold) {
+    if (profile_) {
+        output_.Send(hold, "299 OK LOADED SUCCESSFULLY\n");
+        return;
+    }
+    std::string failure = synthesizer_.Load(config_.library);
+    if (failure.empty()) {
+        const int32_t result = synthesizer_.Open(config_.port);
+        if (result != 0) {
+            failure = "cannot open the synthesizer's port \"" + config_.port + "\" (driver result " +
+                      std::to_string(result) + ")";
+        }
+    }
+    if (!failure.empty()) {
+        log_.Error(failure);
+        output_.Send(hold, "399-" + failure + "\n399 ERR CANT INIT MODULE\n");
+        return;
+    }
+    profile_ = synthesizer_.Profile();
+    speaker_.Start();
+    std::string lines = "299-talvern: synthesizer on " + config_.port + "\n299-voices: " +
+                        ListOf(VoiceNames(*profile_)) + "\n299-languages: " + ListOf(profile_->languages) + "\n";
+    if (profile_->languages.empty()) {
+        log_.Error("the synthesizer listed no languages: it will speak in the language it is set to");
+    }
+    log_.Info("speaking on " + config_.port);
+    output_.Send(hold, lines + "299 OK LOADED SUCCESSFULLY\n");
+}
+
+bool Session::Audio(const Hold& hold) {
+    output_.Send(hold, "207 OK RECEIVING AUDIO SETTINGS\n");
+    const std::optional<std::vector<std::string>> lines = input_.ReadBlock();
+    if (!lines) return false;
+    // The synthesizer speaks through its own loudspeaker: it has no audio
+    // to give the server, and every other method is the device's own.
+    if (std::find(lines->begin(), lines->end(), "audio_output_method=server") != lines->end()) {
+        output_.Send(hold, "300-the synthesizer plays its speech itself, not through the server\n300 MODULE ERROR\n");
+    } else {
+        output_.Send(hold, "203 OK AUDIO INITIALIZED\n");
+    }
+    return true;
+}
+
+bool Session::LogLevel(const Hold& hold) {
+    output_.Send(hold, "207 OK RECEIVING LOGLEVEL SETTINGS\n");
+    const std::optional<std::vector<std::string>> lines = input_.ReadBlock();
+    if (!lines) return false;
+    for (const std::string& line : *lines) {
+        if (!StartsWith(line, "log_level=")) continue;
+        if (const std::optional<long> level = ParseWholeInteger(line.substr(10))) log_.SetLevel(static_cast<int>(*level));
+    }
+    output_.Send(hold, "203 OK LOGLEVEL SET\n");
+    return true;
+}
+
+// One line for each voice in each of the device's languages: any voice
+// speaks any language on this synthesizer.
+void Session::ListVoices(const Hold& hold) {
+    std::string lines;
+    if (profile_) {
+        std::vector<std::string> tags;
+        for (const std::string& language : profile_->languages) {
+            const std::string tag = TagForDeviceLanguage(language);
+            if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+        }
+        if (tags.empty()) tags.push_back("en");
+        for (const VoiceDefaults& voice : profile_->voices) {
+            for (const std::string& tag : tags) lines += "200-" + voice.name + "\t" + tag + "\tnone\n";
+        }
+    }
+    output_.Send(hold, lines + "200 OK VOICE LIST SENT\n");
+}
+
+bool Session::Set(const Hold& hold) {
+    output_.Send(hold, "203 OK RECEIVING SETTINGS\n");
+    const std::optional<std::vector<std::string>> lines = input_.ReadBlock();
+    if (!lines) return false;
+    const SpeechSettings previous = settings_;
+    if (!ApplySettingLines(settings_, *lines)) {
+        log_.Error("SET refused: " + Join(*lines, " "));
+        output_.Send(hold, "303 ERROR INVALID PARAMETER OR VALUE\n");
+        return true;
+    }
+    ReportUnusableSettings(previous);
+    output_.Send(hold, "203 OK SETTINGS RECEIVED\n");
+    return true;
+}
+
+void Session::ReportUnusableSettings(const SpeechSettings& previous) {
+    if (!profile_) return;
+    if (settings_.language != previous.language && !IsNoLanguage(settings_.language) &&
+        !DeviceLanguageFor(settings_.language, profile_->languages)) {
+        log_.Error("no synthesizer language for \"" + settings_.language + "\" (the synthesizer has " +
+                   ListOf(profile_->languages) + "); speaking " + MapSettings(settings_, *profile_).language);
+    }
+    if (settings_.synthesisVoice != previous.synthesisVoice && !settings_.synthesisVoice.empty() &&
+        FindVoice(*profile_, settings_.synthesisVoice) == nullptr) {
+        log_.Error("no synthesizer voice \"" + settings_.synthesisVoice + "\" (the synthesizer has " +
+                   ListOf(VoiceNames(*profile_)) + ")");
+    }
+}
+
+bool Session::Speak(const Hold& hold, const std::string& kind) {
+    output_.Send(hold, "202 OK RECEIVING MESSAGE\n");
+    const std::optional<std::vector<std::string>> lines = input_.ReadBlock();
+    if (!lines) return false;
+    if (!profile_ || output_.CurrentMessage(hold) != 0) {
+        log_.Error(profile_ ? "a message came while another was being spoken" : "a message came before INIT");
+        output_.Send(hold, "301 ERROR CANT SPEAK\n");
+        return true;
+    }
+    SpeechJob job;
+    job.chunks = SplitIntoChunks(MessageParts(kind, *lines), kMaxPieceBytes);
+    job.settings = MapSettings(settings_, *profile_);
+    job.id = output_.StartMessage(hold);
+    output_.Send(hold, "200 OK SPEAKING\n");
+    speaker_.Enqueue(std::move(job));
+    return true;
+}
+
+}  // namespace speechd

@@ -1,0 +1,57 @@
+// The command loop: reads the server's commands on standard input and
+// answers each on standard output, handing messages to the speaking thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line_reader.h"
+#include "log.h"
+#include "module_config.h"
+#include "output_channel.h"
+#include "speaker.h"
+#include "speech_settings.h"
+#include "synthesizer.h"
+
+namespace speechd {
+
+// The longest piece of text in one Speak: at 9600 baud its write takes well
+// under the 100 ms in which a STOP must reach the device.
+constexpr size_t kMaxPieceBytes = 80;
+
+class Session {
+public:
+    Session(int input, OutputChannel& output, Synthesizer& synthesizer, ModuleConfig config, Log& log,
+            SpeakerTiming timing = {});
+    ~Session();
+
+    // Answers commands until QUIT or the end of the input, then silences and
+    // closes the device.
+    void Run();
+
+private:
+    using Hold = OutputChannel::Hold;
+
+    // False when the module should end.
+    bool Handle(const std::string& command);
+    void Init(const Hold& hold);
+    bool Audio(const Hold& hold);
+    bool LogLevel(const Hold& hold);
+    void ListVoices(const Hold& hold);
+    bool Set(const Hold& hold);
+    bool Speak(const Hold& hold, const std::string& kind);
+    void ReportUnusableSettings(const SpeechSettings& previous);
+    void End();
+
+    LineReader input_;
+    OutputChannel& output_;
+    Synthesizer& synthesizer_;
+    const ModuleConfig config_;
+    Log& log_;
+    Speaker speaker_;
+    std::optional<DeviceProfile> profile_;  // once the device is open
+    SpeechSettings settings_;
+};
+
+}  // namespace speechd

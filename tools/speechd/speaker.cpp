@@ -1,0 +1,184 @@
+#include "speaker.h"
+
+namespace speechd {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Index numbers run from 1 (0 is the driver's "no mark sent") through the
+// 16 bits that IndexCommand keeps, then round again.
+constexpr int64_t kIndexNumbers = 65535;
+uint16_t IndexNumber(size_t piece) { return static_cast<uint16_t>(piece % kIndexNumbers + 1); }
+
+std::string MarkEvent(const std::string& name) { return "700-" + name + "\n700 INDEX MARK\n"; }
+
+}  // namespace
+
+struct Speaker::Progress {
+    size_t sent = 0;     // pieces given to the device
+    size_t reached = 0;  // pieces the device has spoken
+    size_t outstandingBytes = 0;
+    std::vector<size_t> pieceBytes;
+    // An answer read right after a Speak may have been sent by the device
+    // before the new marks arrived, and would count them as spoken.
+    bool answerMayBeStale = false;
+    Clock::time_point lastAnswer = Clock::now();
+};
+
+Speaker::Speaker(Synthesizer& synthesizer, OutputChannel& channel, Log& log, SpeakerTiming timing)
+    : synthesizer_(synthesizer), channel_(channel), log_(log), timing_(timing) {}
+
+void Speaker::Start() { thread_ = std::thread([this] { Run(); }); }
+
+void Speaker::Enqueue(SpeechJob job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+    wake_.notify_all();
+}
+
+void Speaker::Interrupt() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++interrupts_;
+    wake_.notify_all();
+}
+
+void Speaker::RequestPause(uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pauseFor_ = id;
+    wake_.notify_all();
+}
+
+void Speaker::Shutdown() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+bool Speaker::PauseRequested(uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pauseFor_ == id;
+}
+
+bool Speaker::Quitting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return quit_;
+}
+
+void Speaker::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+        if (quit_) return;
+        SpeechJob job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        Speak(job);
+        lock.lock();
+    }
+}
+
+void Speaker::WaitForPoll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const uint64_t seen = interrupts_;
+    wake_.wait_for(lock, timing_.pollInterval, [&] { return quit_ || interrupts_ != seen; });
+}
+
+std::string Speaker::SettingsCommands(const DeviceSettings& wanted) {
+    const std::optional<DeviceSettings>& known = deviceSettings_;
+    std::string commands;
+    if (!wanted.language.empty() && (!known || known->language != wanted.language)) {
+        commands += synthesizer_.LanguageCommand(wanted.language);
+    }
+    // A voice brings its own speed, pitch and volume on the device.
+    const bool newVoice = !known || known->voice != wanted.voice;
+    if (newVoice && !wanted.voice.empty()) commands += synthesizer_.VoiceCommand(wanted.voice);
+    if (newVoice || known->speed != wanted.speed) commands += synthesizer_.SpeedCommand(wanted.speed);
+    if (newVoice || known->pitch != wanted.pitch) commands += synthesizer_.PitchCommand(wanted.pitch);
+    if (newVoice || known->volume != wanted.volume) commands += synthesizer_.VolumeCommand(wanted.volume);
+    deviceSettings_ = wanted;
+    return commands;
+}
+
+std::string Speaker::PieceText(const SpeechJob& job, size_t index) {
+    const Chunk& chunk = job.chunks[index];
+    std::string text = chunk.text;
+    // A clause boundary where speech-dispatcher put a sentence's end, and at
+    // the end, so that a device that waits for one says everything.
+    if (EndsAtResumePoint(chunk) || index + 1 == job.chunks.size()) text += synthesizer_.FlushCommand();
+    return text + synthesizer_.IndexCommand(IndexNumber(index));
+}
+
+void Speaker::Feed(const SpeechJob& job, Progress& progress) {
+    while (progress.sent < job.chunks.size() && channel_.IsSpeaking(job.id)) {
+        if (progress.sent > progress.reached && progress.outstandingBytes >= timing_.aheadBytes) return;
+        if (progress.sent > 0 && EndsAtResumePoint(job.chunks[progress.sent - 1]) && PauseRequested(job.id)) return;
+        const std::string text = PieceText(job, progress.sent);
+        synthesizer_.Speak(text);
+        progress.pieceBytes.push_back(text.size());
+        progress.outstandingBytes += text.size();
+        progress.answerMayBeStale = true;
+        if (++progress.sent == 1) channel_.Begin(job.id);
+    }
+}
+
+void Speaker::Speak(const SpeechJob& job) {
+    if (!channel_.IsSpeaking(job.id)) return;  // stopped before it began
+    const std::string commands = SettingsCommands(job.settings);
+    if (!commands.empty()) synthesizer_.Speak(commands);
+
+    Progress progress;
+    const size_t count = job.chunks.size();
+    while (true) {
+        if (!channel_.IsSpeaking(job.id) || Quitting()) {
+            synthesizer_.StopSpeech();
+            // Settings still waiting on the device may have been dropped.
+            if (progress.reached == 0) deviceSettings_.reset();
+            return;
+        }
+        Feed(job, progress);
+        WaitForPoll();
+        if (!channel_.IsSpeaking(job.id)) continue;
+
+        const std::optional<int32_t> answer = synthesizer_.QueryReachedIndex();
+        const Clock::time_point now = Clock::now();
+        if (!answer) {
+            if (now - progress.lastAnswer < timing_.silenceLimit) continue;
+            log_.Error("the synthesizer has not answered for " + std::to_string(timing_.silenceLimit.count()) +
+                       " ms; the message is abandoned");
+            synthesizer_.StopSpeech();
+            deviceSettings_.reset();
+            channel_.SendEvents(job.id, "703 STOP\n", true);
+            return;
+        }
+        progress.lastAnswer = now;
+        if (progress.answerMayBeStale) {
+            progress.answerMayBeStale = false;
+            continue;
+        }
+
+        // The driver reports the last number sent minus the marks pending.
+        int64_t pending = static_cast<int64_t>(IndexNumber(progress.sent - 1)) - *answer;
+        if (pending < 0) pending += kIndexNumbers;
+        if (pending > static_cast<int64_t>(progress.sent - progress.reached)) continue;  // not an answer about these
+
+        std::string events;
+        for (const size_t reached = progress.sent - static_cast<size_t>(pending); progress.reached < reached;
+             ++progress.reached) {
+            progress.outstandingBytes -= progress.pieceBytes[progress.reached];
+            if (!job.chunks[progress.reached].mark.empty()) events += MarkEvent(job.chunks[progress.reached].mark);
+        }
+        const bool ended = progress.reached == count;
+        const bool paused = !ended && progress.reached > 0 && progress.reached == progress.sent &&
+                            EndsAtResumePoint(job.chunks[progress.reached - 1]) && PauseRequested(job.id);
+        if (ended) events += "702 END\n";
+        if (paused) events += "704 PAUSE\n";
+        if (!events.empty() && !channel_.SendEvents(job.id, events, ended || paused)) continue;
+        if (ended || paused) return;
+    }
+}
+
+}  // namespace speechd

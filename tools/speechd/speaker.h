@@ -1,0 +1,92 @@
+// The speaking thread: the only caller of the driver once the device is open.
+// It hands a message to the device a few pieces ahead of what the device is
+// saying, polls how far it has got, and reports begin, marks and end. A STOP
+// is answered by the command loop at once (see OutputChannel); this thread
+// then tells the device as soon as the driver call it may be in returns.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log.h"
+#include "message_chunks.h"
+#include "output_channel.h"
+#include "settings_mapping.h"
+#include "synthesizer.h"
+
+namespace speechd {
+
+struct SpeechJob {
+    uint64_t id = 0;  // the OutputChannel's message number
+    std::vector<Chunk> chunks;
+    DeviceSettings settings;
+};
+
+struct SpeakerTiming {
+    // Between two position queries. The device's answer to one query often
+    // arrives only for the next, so events lag by up to two of these.
+    std::chrono::milliseconds pollInterval{20};
+    // A device that answers no query for this long is taken for gone: the
+    // message ends with 703 STOP rather than leave the server waiting.
+    std::chrono::milliseconds silenceLimit{3000};
+    // Text sent ahead of the device's position, enough to keep it talking
+    // while the next answer comes in, little enough that a pause ends soon.
+    size_t aheadBytes = 160;
+};
+
+class Speaker {
+public:
+    Speaker(Synthesizer& synthesizer, OutputChannel& channel, Log& log, SpeakerTiming timing = {});
+    ~Speaker() { Shutdown(); }
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    void Start();
+    void Enqueue(SpeechJob job);
+    // The command loop has ended the message being spoken (STOP): silence
+    // the device now.
+    void Interrupt();
+    // Stop message `id` at its next point where speech-dispatcher can resume.
+    void RequestPause(uint64_t id);
+    // Silences the device if it is speaking and ends the thread.
+    void Shutdown();
+
+private:
+    struct Progress;
+
+    void Run();
+    void Speak(const SpeechJob& job);
+    // Sends what fits ahead of the device's position; false once stopped.
+    void Feed(const SpeechJob& job, Progress& progress);
+    std::string SettingsCommands(const DeviceSettings& wanted);
+    std::string PieceText(const SpeechJob& job, size_t index);
+    // Waits one poll interval, less when interrupted.
+    void WaitForPoll();
+    bool PauseRequested(uint64_t id);
+    bool Quitting();
+
+    Synthesizer& synthesizer_;
+    OutputChannel& channel_;
+    Log& log_;
+    const SpeakerTiming timing_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<SpeechJob> jobs_;
+    uint64_t pauseFor_ = 0;
+    uint64_t interrupts_ = 0;
+    bool quit_ = false;
+    std::thread thread_;
+
+    // What the device was last told, while known (speaking thread only).
+    std::optional<DeviceSettings> deviceSettings_;
+};
+
+}  // namespace speechd

@@ -1,0 +1,56 @@
+#include "utf8.h"
+
+namespace speechd {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+namespace {
+
+struct LeadByte {
+    size_t length;  // 0: begins no sequence
+    char32_t bits;
+    char32_t smallest;  // a shorter sequence would do below this: overlong
+};
+
+LeadByte Classify(unsigned char lead) {
+    if (lead < 0x80) return {1, lead, 0};
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, lead & 0x1Fu, 0x80};
+    if (lead >= 0xE0 && lead <= 0xEF) return {3, lead & 0x0Fu, 0x800};
+    if (lead >= 0xF0 && lead <= 0xF4) return {4, lead & 0x07u, 0x10000};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+std::optional<char32_t> TakeUtf8(std::string_view& text) {
+    const LeadByte lead = Classify(static_cast<unsigned char>(text.front()));
+    bool valid = lead.length != 0 && lead.length <= text.size();
+    char32_t c = lead.bits;
+    for (size_t i = 1; valid && i < lead.length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        valid = (next & 0xC0) == 0x80;
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    valid = valid && c >= lead.smallest && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    text.remove_prefix(valid ? lead.length : 1);
+    if (!valid) return std::nullopt;
+    return c;
+}
+
+}  // namespace speechd
