@@ -52,7 +52,7 @@ TEST_F(LanguageSelection, TheCommandCarriesTheLanguagesPosition) {
 TEST_F(LanguageSelection, TheLanguagesSectionMapsWhatIsSpoken) {
     driver.LanguageCommand("German");
     // A byte mapped to 0 still goes out; the length stays the text's.
-    EXPECT_EQ(Escaped(SpeakAndReceive("a caf\xe9 z!")), Escaped(std::string("b cafe \0!", 9)));
+    EXPECT_EQ(Escaped(SpeakAndReceive("a caf\xe9 z!")), Escaped(std::string("b cbfe \0!", 9)));
     // The two control sequences bypass the table.
     driver.Call<int32_t>(Entry::SendUpperQ);
     EXPECT_EQ(Escaped(ReceiveAtLeast(3)), "\\x1b=Q");
