@@ -51,7 +51,8 @@ map_com_port() {
   if ! wine reg query "$key" /v "$com_port" 2>/dev/null | tr -d '\r' | grep -qF "$link"; then
     wine reg add "$key" /v "$com_port" /d "$link" /f >/dev/null
     wineserver -k || true
-    wineserver -p
+    # Detached from our output, or ctest would wait for the server to end.
+    wineserver -p </dev/null >/dev/null 2>&1
   fi
 }
 

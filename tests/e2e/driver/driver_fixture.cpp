@@ -7,11 +7,6 @@
 
 namespace e2e {
 
-std::string LibraryPath() {
-    const char* path = std::getenv("TALVERN_LIBRARY");
-    return path != nullptr ? path : "";
-}
-
 namespace {
 std::filesystem::path FreshFolder() {
     std::random_device random;
@@ -22,7 +17,7 @@ std::filesystem::path FreshFolder() {
 }  // namespace
 
 LibraryWithSettings::LibraryWithSettings(const std::string& settings) : folder_(FreshFolder()) {
-    const std::filesystem::path source = std::filesystem::absolute(LibraryPath());
+    const std::filesystem::path source = std::filesystem::absolute(LibraryUnderTest());
     const std::filesystem::path copy = folder_ / source.filename();
     std::filesystem::copy_file(source, copy);
     library_ = copy.string();
@@ -42,7 +37,7 @@ void LibraryWithSettings::WriteSettings(const std::string& settings) const {
 
 void DriverTest::SetUp() {
     emulator.Reset();
-    Reload(LibraryPath());
+    Reload(LibraryUnderTest());
 }
 
 void DriverTest::TearDown() {

@@ -10,11 +10,9 @@
 
 #include "driver_library.h"
 #include "emulator_client.h"
+#include "library_under_test.h"
 
 namespace e2e {
-
-// The library under test, as the test environment names it.
-std::string LibraryPath();
 
 // The library copied into a folder of its own with a settings file beside
 // it, named as the driver derives it (the library's name, extension ".TVS").

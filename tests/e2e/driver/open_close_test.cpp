@@ -108,7 +108,7 @@ TEST_F(OpenClose, CloseTwiceAndTheVoicesStayListed) {
 
 TEST_F(OpenClose, UnloadingWithThePortOpenReleasesTheDevice) {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    Reload(LibraryPath());  // unloads without Close: the driver's destructor closes the port
+    Reload(LibraryUnderTest());  // unloads without Close: the driver's destructor closes the port
     EXPECT_EQ(driver.Open(emulator.PortDescription()), 0);
 }
 
