@@ -10,7 +10,7 @@ namespace speechd {
 
 class Log {
 public:
-    enum Level : int { kError = 1, kInfo = 3, kDebug = 5 };
+    enum Level : int { kError = 1, kInfo = 3 };
 
     explicit Log(std::FILE* sink = stderr) : sink_(sink) {}
 
@@ -19,7 +19,6 @@ public:
 
     void Error(const std::string& message) { Write(kError, message); }
     void Info(const std::string& message) { Write(kInfo, message); }
-    void Debug(const std::string& message) { Write(kDebug, message); }
 
 private:
     void Write(Level level, const std::string& message) {

@@ -165,17 +165,24 @@ void Speaker::Speak(const SpeechJob& job) {
         if (pending < 0) pending += kIndexNumbers;
         if (pending > static_cast<int64_t>(progress.sent - progress.reached)) continue;  // not an answer about these
 
+        const size_t reached = progress.sent - static_cast<size_t>(pending);
+        const bool ended = reached == count;
+        // A pause ends the message at the first resume point reached; what
+        // the device says past it is said again when the server resumes.
+        const bool pausing = !ended && PauseRequested(job.id);
+        bool paused = false;
         std::string events;
-        for (const size_t reached = progress.sent - static_cast<size_t>(pending); progress.reached < reached;
-             ++progress.reached) {
-            progress.outstandingBytes -= progress.pieceBytes[progress.reached];
-            if (!job.chunks[progress.reached].mark.empty()) events += MarkEvent(job.chunks[progress.reached].mark);
+        while (progress.reached < reached && !paused) {
+            const Chunk& chunk = job.chunks[progress.reached];
+            progress.outstandingBytes -= progress.pieceBytes[progress.reached++];
+            if (!chunk.mark.empty()) events += MarkEvent(chunk.mark);
+            paused = pausing && EndsAtResumePoint(chunk);
         }
-        const bool ended = progress.reached == count;
-        const bool paused = !ended && progress.reached > 0 && progress.reached == progress.sent &&
-                            EndsAtResumePoint(job.chunks[progress.reached - 1]) && PauseRequested(job.id);
         if (ended) events += "702 END\n";
-        if (paused) events += "704 PAUSE\n";
+        if (paused) {
+            if (progress.reached < progress.sent) synthesizer_.StopSpeech();
+            events += "704 PAUSE\n";
+        }
         if (!events.empty() && !channel_.SendEvents(job.id, events, ended || paused)) continue;
         if (ended || paused) return;
     }

@@ -33,7 +33,10 @@ void FakeSynthesizer::Close() {
 
 void FakeSynthesizer::Speak(const std::string& text) {
     std::unique_lock<std::mutex> lock(mutex_);
+    stuck_ = blocked_;
+    changed_.notify_all();
     changed_.wait(lock, [this] { return !blocked_; });
+    stuck_ = false;
     sent_.push_back(text);
     // As the driver does: every mark counts, the last one's number is kept.
     for (size_t at = text.find("<i"); at != std::string::npos; at = text.find("<i", at + 1)) {
@@ -76,6 +79,11 @@ void FakeSynthesizer::BlockSpeak(bool blocked) {
     changed_.notify_all();
 }
 
+bool FakeSynthesizer::WaitUntilStuck() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return stuck_; });
+}
+
 bool FakeSynthesizer::WaitForMarksSent(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return marksSent_ >= count; });
@@ -94,11 +102,6 @@ std::string FakeSynthesizer::LoadedLibrary() {
 std::string FakeSynthesizer::OpenedPort() {
     std::lock_guard<std::mutex> lock(mutex_);
     return port_;
-}
-
-int FakeSynthesizer::Pending() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return pending_;
 }
 
 bool FakeSynthesizer::Closed() {

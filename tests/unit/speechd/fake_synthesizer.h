@@ -44,13 +44,14 @@ public:
     void SpeakEverything();
     void SetAnswering(bool answering);
     void BlockSpeak(bool blocked);  // Speak waits until unblocked
+    // Waits (up to a few seconds) until a Speak is held by BlockSpeak.
+    bool WaitUntilStuck();
     // Waits (up to a few seconds) until the device has been sent `count`
     // marks in all; false when it was not.
     bool WaitForMarksSent(int count);
     std::vector<std::string> Sent();  // every Speak's text, StopSpeech as "<stop>"
     std::string LoadedLibrary();
     std::string OpenedPort();
-    int Pending();
     bool Closed();
 
 private:
@@ -64,6 +65,7 @@ private:
     int marksSent_ = 0;
     bool answering_ = true;
     bool blocked_ = false;
+    bool stuck_ = false;
     bool closed_ = false;
 };
 

@@ -1,0 +1,249 @@
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "fake_synthesizer.h"
+#include "module_pipe.h"
+
+namespace speechd {
+namespace {
+
+using testing::FakeSynthesizer;
+using testing::ModulePipe;
+using Lines = std::vector<std::string>;
+
+// Asks `condition` every millisecond for up to two seconds.
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+bool LastSentIsStop(FakeSynthesizer& device) {
+    const Lines sent = device.Sent();
+    return !sent.empty() && sent.back() == "<stop>";
+}
+
+const Lines kInitialised = {"299-talvern: synthesizer on /dev/ttyTEST:9600,n,8,1",
+                            "299-voices: John, Henry, Sidney, Susan, Carol, Laura",
+                            "299-languages: U S English, UK English, German", "299 OK LOADED SUCCESSFULLY"};
+
+TEST(Session, InitLoadsTheLibraryAndOpensThePort) {
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    EXPECT_EQ(module.Exchange("INIT"), kInitialised);
+    EXPECT_EQ(device.LoadedLibrary(), "/test/libtalvern.so");
+    EXPECT_EQ(device.OpenedPort(), "/dev/ttyTEST:9600,n,8,1");
+    EXPECT_EQ(module.Exchange("QUIT"), Lines{"210 OK QUIT"});
+    module.Finish();
+    EXPECT_TRUE(device.Closed());
+}
+
+struct InitFailureCase {
+    const char* loadError;
+    int32_t openResult;
+    const char* reason;
+};
+
+class InitFailure : public ::testing::TestWithParam<InitFailureCase> {};
+
+TEST_P(InitFailure, IsReportedWithItsReason) {
+    FakeSynthesizer device;
+    device.loadError = GetParam().loadError;
+    device.openResult = GetParam().openResult;
+    ModulePipe module(device);
+    const Lines reply = module.Exchange("INIT");
+    ASSERT_EQ(reply.size(), 2u);
+    EXPECT_NE(reply[0].find(GetParam().reason), std::string::npos) << reply[0];
+    EXPECT_EQ(reply[0].substr(0, 4), "399-");
+    EXPECT_EQ(reply[1], "399 ERR CANT INIT MODULE");
+    EXPECT_NE(module.Logged().find(GetParam().reason), std::string::npos);
+    // Nothing can be spoken without a device.
+    EXPECT_EQ(module.Exchange("SPEAK", "hello").back(), "301 ERROR CANT SPEAK");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitFailure,
+                         ::testing::Values(InitFailureCase{"cannot open libtalvern.so", 0, "cannot open libtalvern.so"},
+                                           InitFailureCase{"", 143, "driver result 143"}));
+
+struct ExchangeCase {
+    const char* command;
+    std::optional<std::string> data;
+    Lines reply;
+};
+
+class Exchanges : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(Exchanges, GetTheServersReplies) {
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    ASSERT_EQ(module.Exchange("INIT").back(), kInitialised.back());
+    EXPECT_EQ(module.Exchange(GetParam().command, GetParam().data), GetParam().reply);
+    // The loop goes on after each.
+    EXPECT_EQ(module.Exchange("LOGLEVEL", "log_level=3"),
+              (Lines{"207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Exchanges,
+    ::testing::Values(
+        ExchangeCase{"AUDIO",
+                     "audio_output_method=server\naudio_pulse_server=default",
+                     {"207 OK RECEIVING AUDIO SETTINGS", "300-the synthesizer plays its speech itself, not through the server",
+                      "300 MODULE ERROR"}},
+        ExchangeCase{"AUDIO", "audio_output_method=pulse", {"207 OK RECEIVING AUDIO SETTINGS", "203 OK AUDIO INITIALIZED"}},
+        ExchangeCase{"LOGLEVEL", "log_level=5", {"207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"}},
+        ExchangeCase{"SET",
+                     "rate=20\npitch=-10\npitch_range=0\nvolume=100\npunctuation_mode=some\nspelling_mode=off\n"
+                     "cap_let_recogn=none\nvoice=female1\nlanguage=de\nsynthesis_voice=NULL",
+                     {"203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"}},
+        ExchangeCase{"SET", "rate=fast", {"203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"}},
+        ExchangeCase{"SET", "voice=robot", {"203 OK RECEIVING SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"}},
+        ExchangeCase{"NONSENSE", std::nullopt, {"300 ERR UNKNOWN COMMAND"}}));
+
+TEST(Session, ListsEveryVoiceInEveryLanguage) {
+    FakeSynthesizer device;
+    device.profile.voices = {{"John", 5, 8, 9}, {"Susan", 5, 11, 9}};
+    device.profile.languages = {"U S English", "German"};
+    ModulePipe module(device);
+    module.Exchange("INIT");
+    EXPECT_EQ(module.Exchange("LIST VOICES"), (Lines{"200-John\ten-US\tnone", "200-John\tde\tnone",
+                                                     "200-Susan\ten-US\tnone", "200-Susan\tde\tnone",
+                                                     "200 OK VOICE LIST SENT"}));
+}
+
+// A module that has been sent INIT and is speaking `ssml`.
+class Speaking : public ::testing::Test {
+protected:
+    void Start(const std::string& ssml) {
+        ASSERT_EQ(module_.Exchange("INIT").back(), kInitialised.back());
+        ASSERT_EQ(module_.Exchange("SPEAK", ssml), (Lines{"202 OK RECEIVING MESSAGE", "200 OK SPEAKING"}));
+    }
+
+    FakeSynthesizer device_;
+    ModulePipe module_{device_};
+};
+
+TEST_F(Speaking, ReportsEachMarkWhenTheDeviceReachesIt) {
+    Start("<speak>One.<mark name=\"__spd_1\"/> Two &amp; three<mark name=\"client\"/> four</speak>");
+    EXPECT_EQ(module_.EventsUntil("701 BEGIN"), Lines{"701 BEGIN"});
+    ASSERT_TRUE(device_.WaitForMarksSent(3));
+    EXPECT_EQ(module_.ReadLine(50), std::nullopt);
+
+    device_.SpeakMarks(1);
+    EXPECT_EQ(module_.EventsUntil("700 INDEX MARK"), (Lines{"700-__spd_1", "700 INDEX MARK"}));
+    // Several marks between two queries all count, in order; the end waits
+    // for the module's own mark after the last word.
+    device_.SpeakMarks(1);
+    EXPECT_EQ(module_.EventsUntil("700 INDEX MARK"), (Lines{"700-client", "700 INDEX MARK"}));
+    EXPECT_EQ(module_.ReadLine(50), std::nullopt);
+    device_.SpeakMarks(1);
+    EXPECT_EQ(module_.EventsUntil("702 END"), Lines{"702 END"});
+
+    // Settings first, then each piece with its index mark; a flush where the
+    // server's mark ends a sentence, and at the end.
+    EXPECT_EQ(device_.Sent(), (Lines{"<l U S English><v John><w5><f8><a9>", "One.<r><i1>", " Two & three<i2>",
+                                     " four<r><i3>"}));
+}
+
+TEST_F(Speaking, EndsWithTheLastMarkWhenTheTextEndsInOne) {
+    Start("<speak>Just this<mark name=\"last\"/></speak>");
+    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    device_.SpeakEverything();
+    EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "700-last", "700 INDEX MARK", "702 END"}));
+}
+
+TEST_F(Speaking, TakesBackTheDoubledDotOfADataLine) {
+    Start("<speak>\n..dots\n...</speak>");
+    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    EXPECT_EQ(device_.Sent().back(), " .dots ..<r><i1>");
+}
+
+TEST_F(Speaking, AnswersStopAtOnceWhileTheDeviceIsStuck) {
+    device_.BlockSpeak(true);
+    Start("<speak>A long text</speak>");
+    ASSERT_TRUE(device_.WaitUntilStuck());
+    module_.Write("STOP\n");
+    EXPECT_EQ(module_.EventsUntil("703 STOP", 1000), (Lines{"701 BEGIN", "703 STOP"}));
+    device_.BlockSpeak(false);
+    EXPECT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
+    // Nothing more of that message, and the next one is spoken.
+    EXPECT_EQ(module_.Exchange("SPEAK", "<speak>next</speak>").back(), "200 OK SPEAKING");
+    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    device_.SpeakEverything();
+    EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "702 END"}));
+}
+
+TEST_F(Speaking, SendsNoEventBetweenACommandAndItsReply) {
+    Start("<speak>One<mark name=\"m\"/> two</speak>");
+    ASSERT_EQ(module_.EventsUntil("701 BEGIN"), Lines{"701 BEGIN"});
+    ASSERT_TRUE(device_.WaitForMarksSent(2));
+    module_.Write("SET\n");
+    ASSERT_EQ(module_.Reply(), Lines{"203 OK RECEIVING SETTINGS"});
+    device_.SpeakEverything();  // the marks and the end are due while the server sends its data
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    module_.Write("rate=10\n.\n");
+    EXPECT_EQ(module_.Reply(), Lines{"203 OK SETTINGS RECEIVED"});
+    EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"700-m", "700 INDEX MARK", "702 END"}));
+}
+
+TEST_F(Speaking, PausesAtTheNextResumePoint) {
+    Start("<speak>One.<mark name=\"__spd_1\"/> Two.<mark name=\"__spd_2\"/> Three.</speak>");
+    ASSERT_EQ(module_.EventsUntil("701 BEGIN"), Lines{"701 BEGIN"});
+    ASSERT_TRUE(device_.WaitForMarksSent(3));
+    module_.Write("PAUSE\n");
+    module_.Exchange("LOGLEVEL", "log_level=3");  // the pause has been taken in
+    device_.SpeakMarks(1);
+    EXPECT_EQ(module_.EventsUntil("704 PAUSE"), (Lines{"700-__spd_1", "700 INDEX MARK", "704 PAUSE"}));
+    // The device is silenced rather than left to say the next sentence.
+    EXPECT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
+    device_.SpeakEverything();
+    EXPECT_EQ(module_.ReadLine(50), std::nullopt);
+    // The server resumes with the rest.
+    EXPECT_EQ(module_.Exchange("SPEAK", "<speak> Two.<mark name=\"__spd_2\"/> Three.</speak>").back(),
+              "200 OK SPEAKING");
+    ASSERT_TRUE(device_.WaitForMarksSent(5));
+    device_.SpeakEverything();
+    EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "700-__spd_2", "700 INDEX MARK", "702 END"}));
+}
+
+TEST_F(Speaking, StopsAMessageThatTheDeviceNeverAnswersFor) {
+    device_.SetAnswering(false);
+    Start("<speak>Nobody hears this</speak>");
+    EXPECT_EQ(module_.EventsUntil("703 STOP"), (Lines{"701 BEGIN", "703 STOP"}));
+    EXPECT_TRUE(LastSentIsStop(device_));
+    EXPECT_NE(module_.Logged().find("has not answered"), std::string::npos);
+}
+
+TEST(Session, IgnoresStopAndPauseWhenNothingIsSpoken) {
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    module.Exchange("INIT");
+    module.Write("STOP\nPAUSE\n");
+    EXPECT_EQ(module.Exchange("LOGLEVEL", "log_level=3"),
+              (Lines{"207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"}));
+    EXPECT_EQ(device.Sent(), Lines{});
+}
+
+TEST(Session, SetsTheDeviceAndLogsWhatItCannotMap) {
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    module.Exchange("INIT");
+    module.Exchange("SET", "rate=100\nvoice=female1\nlanguage=de");
+    module.Exchange("SPEAK", "<speak>a</speak>");
+    ASSERT_TRUE(device.WaitForMarksSent(1));
+    EXPECT_EQ(device.Sent().front(), "<l German><v Susan><w9><f11><a9>");
+    device.SpeakEverything();
+    ASSERT_EQ(module.EventsUntil("702 END").back(), "702 END");
+
+    module.Exchange("SET", "language=fr\nsynthesis_voice=Robbie");
+    const std::string logged = module.Logged();
+    EXPECT_NE(logged.find("no synthesizer language for \"fr\""), std::string::npos) << logged;
+    EXPECT_NE(logged.find("no synthesizer voice \"Robbie\""), std::string::npos) << logged;
+}
+
+}  // namespace
+}  // namespace speechd
