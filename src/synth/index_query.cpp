@@ -27,6 +27,9 @@ int32_t TalvernTTS::QueryIndexPosition() noexcept {
     // The two bytes carry the count low digit first.
     const char digits[3] = {reply[at + 2], reply[at + 1], '\0'};
     const int32_t pending = ascii::ParseInteger(digits, nullptr, 16);
-    if (indexCallback != nullptr) indexCallback(indexCallbackData, lastIndex - pending);
+    // Wraps as 32-bit arithmetic does: a mark near the smallest number must
+    // not overflow.
+    const auto reached = static_cast<int32_t>(static_cast<uint32_t>(lastIndex) - static_cast<uint32_t>(pending));
+    if (indexCallback != nullptr) indexCallback(indexCallbackData, reached);
     return 0;
 }

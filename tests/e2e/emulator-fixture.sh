@@ -4,7 +4,7 @@
 #   emulator-fixture.sh start|stop BUILD_DIR PLATFORM
 #
 # start runs the emulator (TALVERN_EMULATOR, or BUILD_DIR/bin/talvern-emulator)
-# in its own process group with a link BUILD_DIR/e2e/tty to its terminal, and
+# in its own process group with a link to its terminal, and
 # writes BUILD_DIR/e2e/emulator.info for the tests: the control address and the
 # port description the library must open. PLATFORM win32 maps COM9 to the link
 # in the Wine prefix (WINEPREFIX, as scripts/wine-env sets it) first.
@@ -16,7 +16,9 @@ platform=${3:?linux or win32}
 e2e_dir=$build_dir/e2e
 pid_file=$e2e_dir/emulator.pid
 info_file=$e2e_dir/emulator.info
-link=$e2e_dir/tty
+# The driver keeps at most 39 characters of a device name, so the link lives
+# at a short path of its own for each build folder.
+link=/tmp/talvern-e2e-$(printf %s "$build_dir" | cksum | cut -d' ' -f1)/tty
 com_port=COM9
 line_settings=9600,n,8,1
 
@@ -51,8 +53,13 @@ map_com_port() {
   if ! wine reg query "$key" /v "$com_port" 2>/dev/null | tr -d '\r' | grep -qF "$link"; then
     wine reg add "$key" /v "$com_port" /d "$link" /f >/dev/null
     wineserver -k || true
-    # Detached from our output, or ctest would wait for the server to end.
+    # Detached from our output, or ctest would wait for the server to end;
+    # the same for Wine's services, which the first program would start.
     wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    # Wine's services start with the next program and keep its output open:
+    # start them detached here, not under the next test.
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
 }
 
@@ -63,7 +70,7 @@ case $action in
       echo "emulator-fixture: no emulator at $emulator (build the linux preset first)" >&2
       exit 1
     fi
-    mkdir -p "$e2e_dir"
+    mkdir -p "$e2e_dir" "$(dirname "$link")"
     stop_emulator
     [[ $platform == win32 ]] && map_com_port
     startup=$e2e_dir/emulator.out

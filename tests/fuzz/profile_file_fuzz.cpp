@@ -2,44 +2,19 @@
 // section and entry with every flag combination and several buffer sizes.
 // AddressSanitizer catches any read outside the buffer (it is allocated at
 // exactly the file's size plus one); the checks below catch broken positions.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fuzz_check.h"
 #include "translation/profile_file.h"
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-// The input as a file of its own, in memory where the system offers that
-// (twice as fast); removed again after each input.
-std::string WriteScratch(const uint8_t* data, size_t size) {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        if (folder == nullptr) folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(folder) + "/talvern-fuzz-" + std::to_string(getpid());
-    }();
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Check(fd >= 0, "scratch file opened");
-    for (size_t written = 0; written < size;) {
-        const ssize_t n = write(fd, data + written, size - written);
-        Check(n > 0, "scratch file written");
-        written += static_cast<size_t>(n);
-    }
-    close(fd);
-    return path;
-}
+using fuzz::Check;
 
 void WalkEntries(ProfileSection& section, uint32_t flags, int32_t keySize, int32_t valueSize) {
     char key[80];
@@ -67,7 +42,7 @@ void WalkEntries(ProfileSection& section, uint32_t flags, int32_t keySize, int32
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = WriteScratch(data, size);
+    const std::string path = fuzz::WriteScratch(data, size);
     ProfileFile file;
     const bool loaded = file.Load(path.c_str());
     unlink(path.c_str());

@@ -1,7 +1,8 @@
 /* A host written in plain C, as a screen reader would be: it loads the
  * library, takes the driver object from the first export and calls its
  * operations by their position in the object's table, with function types of
- * its own. It knows nothing of the library's headers.
+ * its own, and unloads it at the end. It knows nothing of the library's
+ * headers.
  *
  * Usage: c_host LIBRARY. Prints one line per failed check; exit status 0 when
  * every check passed. */
@@ -14,6 +15,7 @@
 #define METHOD __attribute__((thiscall))
 typedef HMODULE Library;
 static Library LoadDriver(const char* path) { return LoadLibraryA(path); }
+static int UnloadDriver(Library library) { return FreeLibrary(library) != 0; }
 static void* Export(Library library, int ordinal) {
     return (void*)GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
 }
@@ -22,6 +24,7 @@ static void* Export(Library library, int ordinal) {
 #define METHOD
 typedef void* Library;
 static Library LoadDriver(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+static int UnloadDriver(Library library) { return dlclose(library) == 0; }
 static void* Export(Library library, int ordinal) {
     return dlsym(library, ordinal == 1 ? "GetTTSInterface" : "GetTTSInterfaceVersion");
 }
@@ -45,6 +48,8 @@ typedef int32_t (*CallbackFn)(int32_t, int32_t);
 typedef int32_t(METHOD* SetCallbackFn)(Object, CallbackFn, int32_t);
 typedef int32_t(METHOD* EnumFn)(Object, const char**, uint32_t, uint16_t*);
 typedef void*(METHOD* DestroyFn)(Object, uint32_t);
+typedef int32_t(METHOD* Int32OfTextFn)(Object, const char*);
+typedef int32_t(METHOD* OpenFn)(Object, uint32_t, const char*, uint32_t, uint32_t);
 
 static int failures = 0;
 static Object driver;
@@ -135,6 +140,15 @@ static void CheckCallback(void) {
     CHECK(notify(driver, 4) == 0 && callbackCalls == 1, "a null callback turns notification off");
 }
 
+/* Calls that make the library allocate, so that unloading it must release
+ * what they left: a failed Open, speech and an index query with no port. */
+static void CheckWithoutDevice(void) {
+    CHECK(((OpenFn)Entry(41))(driver, 0, "talvern-no-such-port:9600,n,8,1", 0, 0) == 143,
+          "Open of a missing device gives 143");
+    CHECK(((Int32OfTextFn)Entry(30))(driver, "one \x1b" "5\x1b two") == 0, "Speak with no port");
+    CHECK(CallInt32(35) == 0, "QueryIndexPosition with no port");
+}
+
 int main(int argc, char** argv) {
     Library library;
     GetInterfaceFn getInterface;
@@ -168,6 +182,8 @@ int main(int argc, char** argv) {
     CHECK(CallInt32(61) == 148, "QueryLanguages without a port gives %d", CallInt32(61));
     CHECK(((DestroyFn)Entry(57))(driver, 0) == (void*)driver, "Destroy returns the object");
     CHECK((uint32_t)getVersion() == 0x03200000u && CallInt32(8) == 9, "the object is usable after Destroy");
+    CheckWithoutDevice();
+    CHECK(UnloadDriver(library), "unloading the library");
 
     if (failures == 0) printf("all checks passed\n");
     return failures == 0 ? 0 : 1;

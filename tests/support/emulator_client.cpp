@@ -99,8 +99,10 @@ void EmulatorClient::Connect(const std::string& address) {
 }
 
 std::string EmulatorClient::ReadLine() {
-    size_t end;
-    while ((end = unread_.find('\n')) == std::string::npos) {
+    // Only new bytes are searched: an answer may be megabytes long.
+    size_t end, searched = 0;
+    while ((end = unread_.find('\n', searched)) == std::string::npos) {
+        searched = unread_.size();
         char buffer[4096];
         int count = recv(Native(socket_), buffer, sizeof buffer, 0);
         if (count <= 0) throw EmulatorError("the emulator closed the control connection");

@@ -39,24 +39,31 @@ int main(int argc, char** argv) {
 
     cli::ConnectionOptions connection;
     app.add_option("--port", connection.port,
-                   "The synthesizer's port and line settings, e.g. /dev/ttyUSB0:9600,n,8,1 or COM3:9600,n,8,1");
+                   "The synthesizer's port and line settings, e.g. /dev/ttyUSB0:9600,n,8,1 or COM3:9600,n,8,1")
+        ->type_name("DESC");
     app.add_option("--library", connection.library,
-                   "The driver library to load (default: the one installed with talvern)");
+                   "The driver library to load (default: the one installed with talvern)")
+        ->type_name("PATH");
 
     cli::SayOptions say;
     CLI::App* sayCommand = app.add_subcommand("say", "Speak a text, showing how far speech has got");
-    sayCommand->add_option("text", say.text, "The text (default: --file, else standard input)");
-    sayCommand->add_option("--file", say.file, "Speak the text of this file")->excludes("text");
-    sayCommand->add_option("--voice", say.voice, "A voice, by the beginning of its name (see talvern voices)");
-    sayCommand->add_option("--speed", say.speed, "Speed, within the synthesizer's range (see talvern info)");
-    sayCommand->add_option("--pitch", say.pitch, "Pitch, within the synthesizer's range");
-    sayCommand->add_option("--volume", say.volume, "Volume, within the synthesizer's range");
-    sayCommand->add_option("--language", say.language, "A language by its whole name (see talvern languages)");
+    sayCommand->add_option("text", say.text, "The text (default: --file, else standard input)")->type_name("TEXT...");
+    sayCommand->add_option("--file", say.file, "Speak the text of this file")->excludes("text")->type_name("FILE");
+    sayCommand->add_option("--voice", say.voice, "A voice, by the beginning of its name (see talvern voices)")
+        ->type_name("NAME");
+    sayCommand->add_option("--speed", say.speed, "Speed, within the synthesizer's range (see talvern info)")
+        ->type_name("N");
+    sayCommand->add_option("--pitch", say.pitch, "Pitch, within the synthesizer's range")->type_name("N");
+    sayCommand->add_option("--volume", say.volume, "Volume, within the synthesizer's range")->type_name("N");
+    sayCommand->add_option("--language", say.language, "A language by its whole name (see talvern languages)")
+        ->type_name("NAME");
+    // By name only: a transformer would take the enumeration's numbers too.
     const std::map<std::string, cli::MarkMode> markModes{
         {"word", cli::MarkMode::Word}, {"sentence", cli::MarkMode::Sentence}, {"none", cli::MarkMode::None}};
-    sayCommand->add_option("--marks", say.marks, "Index marks after each word, each sentence, or none")
-        ->transform(CLI::CheckedTransformer(markModes))
-        ->default_str("word");
+    std::string marks = "word";
+    sayCommand->add_option("--marks", marks, "Index marks after each word, each sentence, or none")
+        ->check(CLI::IsMember({"word", "sentence", "none"}))
+        ->capture_default_str();
     sayCommand->add_flag("--quiet", say.quiet, "Show no progress and no transcript");
 
     CLI::App* voicesCommand = app.add_subcommand("voices", "List the synthesizer's voices");
@@ -66,7 +73,8 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     CLI::App* checkCommand =
         app.add_subcommand("check-settings", "Report what in a settings file will not work as it reads");
-    checkCommand->add_option("file", settingsFile, "The settings file (default: the one the library reads)");
+    checkCommand->add_option("file", settingsFile, "The settings file (default: the one the library reads)")
+        ->type_name("FILE");
 
     try {
         app.parse(argc, argv);
@@ -81,7 +89,10 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (*sayCommand) return cli::RunSay(connection, say);
+        if (*sayCommand) {
+            say.marks = markModes.at(marks);
+            return cli::RunSay(connection, say);
+        }
         if (*voicesCommand) return cli::RunVoices(connection);
         if (*languagesCommand) return cli::RunLanguages(connection);
         if (*infoCommand) return cli::RunInfo(connection);

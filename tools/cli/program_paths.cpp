@@ -56,7 +56,8 @@ std::string DefaultLibraryPath() {
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
+    // Without "..": the driver keeps at most 198 characters of its path.
+    return error ? path : absolute.lexically_normal().string();
 }
 
 std::string SettingsFilePathFor(const std::string& libraryPath) {

@@ -84,6 +84,18 @@ std::string WordsFrom(const std::vector<std::string>& words, size_t first, size_
     return shown;
 }
 
+// The emulator's log as a reader wants it after the progress: without the
+// index marks and position queries, which the progress has shown.
+std::string WithoutIndexEvents(const std::string& transcript) {
+    std::istringstream lines(transcript);
+    std::string shown, line;
+    while (std::getline(lines, line)) {
+        const size_t event = line.find(' ') + 1;  // after the time
+        if (line.compare(event, 6, "index-") != 0) shown += line + '\n';
+    }
+    return shown;
+}
+
 class Clock {
 public:
     uint64_t NowMs() const {
@@ -178,7 +190,10 @@ int RunSay(const ConnectionOptions& connection, const SayOptions& options) {
     for (const std::string& word : words) characters += word.size() + 1;
     WaitForEmulator(session, clock, marks ? SpeechFeeder::StallAllowanceMs(0) : SpeechFeeder::StallAllowanceMs(characters));
     const std::string transcript = session.Close();
-    if (!transcript.empty() && !options.quiet) std::cout << "The emulator's transcript:\n" << transcript << std::flush;
+    if (!transcript.empty() && !options.quiet) {
+        std::cout << "The emulator's transcript, index events left out:\n"
+                  << WithoutIndexEvents(transcript) << std::flush;
+    }
     return static_cast<int>(ExitCode::Success);
 }
 

@@ -14,8 +14,11 @@ int Descriptor(FileHandle file) { return static_cast<int>(reinterpret_cast<intpt
 
 // Handles are descriptor + 1, so that null stays "no file". POSIX opens
 // never lock others out, which matches the shared read and write access.
+// Non-blocking, or a named pipe would hold the open until someone writes to
+// it; FileSize then refuses whatever is no regular file, and reads of a
+// regular file ignore the flag.
 FileHandle OpenFileShared(const char* path) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     return reinterpret_cast<FileHandle>(static_cast<intptr_t>(fd) + 1);
 }

@@ -1,9 +1,6 @@
-// Port descriptions and the termios line they stand for.
+// The termios line that parsed line settings stand for, and the modem lines.
 #include <sys/ioctl.h>
 #include <termios.h>
-
-#include <cstring>
-#include <type_traits>
 
 #include "platform/platform.h"
 #include "platform/posix/custom_baud.h"
@@ -14,16 +11,7 @@ namespace platform {
 
 using posix::ParsedLineSettings;
 
-static_assert(sizeof(ParsedLineSettings) <= sizeof(LineSettings::storage), "parsed settings fit the line settings");
-static_assert(std::is_trivially_copyable_v<ParsedLineSettings>, "parsed settings are copied as bytes");
-
 namespace {
-
-ParsedLineSettings Load(const LineSettings& settings) noexcept {
-    ParsedLineSettings parsed;
-    std::memcpy(&parsed, settings.storage, sizeof parsed);
-    return parsed;
-}
 
 struct Speed {
     uint32_t baudRate;
@@ -71,23 +59,11 @@ void SetModemLine(int descriptor, int line, bool high) noexcept {
 
 }  // namespace
 
-// The device is a path, which the Windows parser would refuse, so only the
-// settings after the first colon are read.
-bool ParseLineSettings(const char* description, LineSettings& settings) noexcept {
-    const char* colon = std::strchr(description, ':');
-    ParsedLineSettings parsed;
-    if (colon == nullptr || colon == description || !posix::ParseLineSettingsText(colon + 1, parsed)) return false;
-    std::memcpy(settings.storage, &parsed, sizeof parsed);
-    return true;
-}
-
-LineSettingsDescription DescribeLineSettings(const LineSettings& settings) noexcept { return Load(settings).line; }
-
 // Sets what the description names and keeps the rest of the device's line.
 // A speed the device cannot take is left as it was, as a refused
 // SetCommState leaves it on Windows; speed 0 would hang the line up.
 bool ApplyLineSettings(SerialHandle device, const LineSettings& settings) noexcept {
-    const ParsedLineSettings parsed = Load(settings);
+    const ParsedLineSettings parsed = posix::LoadLineSettings(settings);
     const LineSettingsDescription& line = parsed.line;
     auto sets = [&](uint16_t setting) { return (parsed.sets & setting) != 0; };
     posix::SerialDevice& serial = posix::Device(device);

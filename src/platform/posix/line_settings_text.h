@@ -34,4 +34,7 @@ struct ParsedLineSettings {
 // nothing. False when Windows would refuse the text.
 bool ParseLineSettingsText(const char* text, ParsedLineSettings& parsed) noexcept;
 
+// The parsed settings that ParseLineSettings stored.
+ParsedLineSettings LoadLineSettings(const LineSettings& settings) noexcept;
+
 }  // namespace platform::posix

@@ -66,6 +66,15 @@ bool WaitUntilWritable(const posix::SerialDevice& device, uint64_t deadline) noe
     }
 }
 
+// The bytes queued, up to length: 0 when none, -1 when the device failed.
+// With VMIN and VTIME 0 an empty queue reads as 0 bytes, or EAGAIN, and so
+// does a device that hung up.
+ssize_t ReadQueued(int descriptor, void* buffer, uint32_t length) noexcept {
+    const ssize_t count = Retry([&] { return ::read(descriptor, buffer, length); });
+    if (count < 0 && errno == EAGAIN) return 0;
+    return count;
+}
+
 }  // namespace
 
 SerialHandle OpenSerialDevice(const char* name) noexcept {
@@ -126,22 +135,20 @@ bool ReadSerial(SerialHandle handle, void* buffer, uint32_t length, uint32_t& re
                 uint32_t timeLimit) noexcept {
     const int descriptor = posix::Device(handle).descriptor;
     read = 0;
-    for (bool waited = false;; waited = true) {
-        const ssize_t count = Retry([&] { return ::read(descriptor, buffer, length); });
-        if (count > 0) {
-            read = static_cast<uint32_t>(count);
-            return true;
-        }
-        // With VMIN and VTIME 0 an empty queue reads as 0 bytes, or EAGAIN.
-        if (count < 0 && errno != EAGAIN) return false;  // the device went away
-        if (waited) return true;
+    ssize_t count = ReadQueued(descriptor, buffer, length);
+    if (count == 0) {
         // Nothing queued: wait for input, but not past the moment the caller stops.
         const uint64_t stop = posix::WhenTickPasses(posix::MonotonicMicroseconds(), startTick, timeLimit);
         pollfd ready{descriptor, POLLIN, 0};
         if (Retry([&] { return poll(&ready, 1, MillisecondsUntil(stop)); }) < 0) return false;
-        if ((ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (ready.revents & POLLIN) == 0) return false;
-        if ((ready.revents & POLLIN) == 0) return true;
+        if (ready.revents == 0) return true;  // nothing came in time
+        count = ReadQueued(descriptor, buffer, length);
+        // A device that hung up reads as empty but polls as hung up, at once.
+        if (count == 0 && (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
     }
+    if (count < 0) return false;
+    read = static_cast<uint32_t>(count);
+    return true;
 }
 
 // Linux keeps no error state that blocks the device, as Windows does.

@@ -8,37 +8,6 @@ namespace platform {
 
 SerialHandle const kInvalidHandle = INVALID_HANDLE_VALUE;
 
-static_assert(sizeof(DCB) <= sizeof(LineSettings::storage), "a DCB fits the line settings");
-
-namespace {
-DCB& AsDcb(LineSettings& settings) noexcept { return *reinterpret_cast<DCB*>(settings.storage); }
-const DCB& AsDcb(const LineSettings& settings) noexcept { return *reinterpret_cast<const DCB*>(settings.storage); }
-}  // namespace
-
-bool ParseLineSettings(const char* description, LineSettings& settings) noexcept {
-    DCB& dcb = AsDcb(settings);
-    std::memset(&dcb, 0, sizeof dcb);
-    dcb.DCBlength = sizeof dcb;
-    return BuildCommDCBA(description, &dcb) != FALSE;
-}
-
-LineSettingsDescription DescribeLineSettings(const LineSettings& settings) noexcept {
-    const DCB& dcb = AsDcb(settings);
-    LineSettingsDescription line;
-    line.baudRate = dcb.BaudRate;
-    line.dataBits = dcb.ByteSize;
-    line.parity = static_cast<Parity>(dcb.Parity);
-    line.stopBits = static_cast<StopBits>(dcb.StopBits);
-    line.outputXonXoff = dcb.fOutX != 0;
-    line.inputXonXoff = dcb.fInX != 0;
-    line.outputWaitsOnCts = dcb.fOutxCtsFlow != 0;
-    line.outputWaitsOnDsr = dcb.fOutxDsrFlow != 0;
-    line.inputNeedsDsr = dcb.fDsrSensitivity != 0;
-    line.dtr = static_cast<LineControl>(dcb.fDtrControl);
-    line.rts = static_cast<LineControl>(dcb.fRtsControl);
-    return line;
-}
-
 SerialHandle OpenSerialDevice(const char* name) noexcept {
     return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
@@ -48,7 +17,8 @@ void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputByte
 }
 
 bool ApplyLineSettings(SerialHandle device, const LineSettings& settings) noexcept {
-    DCB dcb = AsDcb(settings);
+    DCB dcb;
+    std::memcpy(&dcb, settings.storage, sizeof dcb);
     return SetCommState(device, &dcb) != FALSE;
 }
 

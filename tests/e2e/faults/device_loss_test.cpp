@@ -3,6 +3,7 @@
 // is back.
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ using namespace std::chrono_literals;
 
 // Far longer than any of these calls may take with the device gone.
 constexpr auto kPrompt = 2s;
+// Open asks twice for the languages, each time waiting a second for an
+// answer, unless the read fails at once (Wine reads a lost pty as silent).
+constexpr auto kSilentOpen = 3s;
 
 struct Operation {
     const char* name;
@@ -35,13 +39,14 @@ protected:
         ASSERT_TRUE(emulator.WaitFor([&] { return emulator.Pending() == 2; }, 2000));
     }
 
-    // Each call returns its usual 0, well within kPrompt.
-    void ExpectPrompt(const std::vector<Operation>& operations) {
+    // Each call returns its usual 0 within the limit.
+    void ExpectPrompt(const std::vector<Operation>& operations, std::chrono::milliseconds limit = kPrompt) {
         for (const Operation& operation : operations) {
             int32_t result = -1;
             const auto took = TimeOf([&] { result = operation.call(); });
+            std::cout << operation.name << " with the device gone: " << took.count() << " ms\n";
             EXPECT_EQ(result, 0) << operation.name;
-            EXPECT_LT(took, kPrompt) << operation.name;
+            EXPECT_LT(took.count(), limit.count()) << operation.name;
         }
     }
 
@@ -85,7 +90,7 @@ TEST_F(DeviceLoss, SpeechOperationsAndCloseReturnAtOnce) {
 // reach the new device.
 TEST_F(DeviceLoss, OpenOnTheLostPortGoesOnWithoutLanguages) {
     emulator.Hangup();
-    ExpectPrompt({{"Open", [this] { return driver.Open(emulator.PortDescription()); }}});
+    ExpectPrompt({{"Open", [this] { return driver.Open(emulator.PortDescription()); }}}, kSilentOpen);
     EXPECT_TRUE(driver.Languages().empty());
     ExpectPrompt({{"Close", [this] { return driver.Close(); }}});
     EXPECT_EQ(driver.Open(emulator.PortDescription()), 143) << "the device is not back yet";

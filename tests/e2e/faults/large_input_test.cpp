@@ -46,13 +46,26 @@ protected:
 };
 
 TEST_F(LargeInput, TenMegabytesWithoutAPort) {
-    int32_t result = -1;
-    const auto took = TimeOf([&] { result = driver.Speak(LongText()); });
-    EXPECT_EQ(result, 0);
-    std::cout << "Speak of " << LongText().size() << " bytes without a port: " << took.count() << " ms\n";
-    // The marks were walked all the same.
-    OpenAndForget();
-    EXPECT_EQ(ReportedPosition(), std::vector<int32_t>{777});
+    struct {
+        const char* what;
+        std::string text;
+        int32_t lastMark;
+    } const cases[] = {
+        {"words", LongText(), 777},
+        // Every pair of ESC is a mark: the text that grows the most.
+        {"ESC only", std::string(kLongTextBytes, '\x1b') + "\x1b" "776\x1b", 776},
+    };
+    for (const auto& row : cases) {
+        int32_t result = -1;
+        const auto took = TimeOf([&] { result = driver.Speak(row.text); });
+        EXPECT_EQ(result, 0) << row.what;
+        std::cout << "Speak of " << row.text.size() << " bytes of " << row.what << " without a port: " << took.count()
+                  << " ms\n";
+        // The marks were walked all the same.
+        OpenAndForget();
+        EXPECT_EQ(ReportedPosition(), std::vector<int32_t>{row.lastMark}) << row.what;
+        driver.Close();
+    }
 }
 
 TEST_F(LargeInput, TenMegabytesReachTheDeviceWhole) {
@@ -62,8 +75,7 @@ TEST_F(LargeInput, TenMegabytesReachTheDeviceWhole) {
     EXPECT_EQ(result, 0);
     std::cout << "Speak of " << LongText().size() << " bytes to the emulator: " << took.count() << " ms\n";
     const std::string expected = LongText().substr(0, LongText().size() - 5) + " @I+ ";
-    const std::string received = emulator.WaitReceived(expected.size(), 60000);
-    Forget();
+    const std::string received = ReceiveAtLeast(expected.size());
     EXPECT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received == expected) << "the bytes differ from the text";
     EXPECT_EQ(ReportedPosition(), std::vector<int32_t>{777});

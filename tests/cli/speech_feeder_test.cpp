@@ -1,0 +1,141 @@
+// Feeding clauses to the device: how much is queued, how many marks are
+// pending, how marks are numbered and which answers are believed.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "speech_feeder.h"
+
+namespace cli {
+namespace {
+
+// A text of one-letter words in clauses of equal size, every word marked,
+// and a clock: each position answer comes well after the last write.
+class Feed {
+public:
+    Feed(size_t words, size_t perClause, FeedSettings settings, bool marks = true)
+        : words_(words, "w"),
+          feeder_(words_,
+                  PlanClauses(words_, {static_cast<int32_t>(perClause), static_cast<int32_t>(perClause)},
+                              marks ? MarkMode::Word : MarkMode::None),
+                  settings, marks) {}
+
+    // The clause that may go now, as (clause, first mark), sent at once;
+    // nothing when the feeder holds it back.
+    std::optional<std::pair<size_t, uint32_t>> SendNext() {
+        const std::optional<Batch> batch = feeder_.Next();
+        if (!batch) return std::nullopt;
+        feeder_.Sent(*batch, 0, nowMs_);
+        return std::make_pair(batch->clause, batch->firstMark);
+    }
+    // The device reports `mark` as the last one reached. The first query
+    // after a write only takes in late answers, so two are made.
+    void Reach(int32_t mark) {
+        nowMs_ += 1000;
+        feeder_.QueryAnswered(nowMs_, mark);
+        feeder_.QueryAnswered(++nowMs_, mark);
+    }
+    SpeechFeeder& feeder() { return feeder_; }
+    uint64_t& nowMs() { return nowMs_; }
+
+private:
+    std::vector<std::string> words_;
+    SpeechFeeder feeder_;
+    uint64_t nowMs_ = 0;
+};
+
+FeedSettings Capacity(uint32_t wordsCapacity, uint32_t wordsForceSpeak) {
+    FeedSettings settings;
+    settings.wordsCapacity = wordsCapacity;
+    settings.wordsForceSpeak = wordsForceSpeak;
+    return settings;
+}
+
+using Sent = std::optional<std::pair<size_t, uint32_t>>;
+Sent Clause(size_t clause, uint32_t firstMark) { return std::make_pair(clause, firstMark); }
+
+TEST(SpeechFeeder, AFullDeviceGetsMoreOnlyOnceNoMoreThanWordsForceSpeakAreLeft) {
+    Feed feed(60, 10, Capacity(25, 15));
+    EXPECT_EQ(feed.SendNext(), Clause(0, 1));
+    EXPECT_EQ(feed.SendNext(), Clause(1, 11));
+    EXPECT_EQ(feed.SendNext(), Sent());  // 30 words would not fit
+    feed.Reach(4);                       // 16 words left
+    EXPECT_EQ(feed.SendNext(), Sent());
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 4u);
+    feed.Reach(5);  // 15 left
+    EXPECT_EQ(feed.SendNext(), Clause(2, 21));
+    EXPECT_EQ(feed.SendNext(), Sent());
+}
+
+TEST(SpeechFeeder, AClauseLargerThanTheCapacityGoesOnceTheDeviceIsEmpty) {
+    Feed feed(20, 10, Capacity(5, 2));
+    EXPECT_EQ(feed.SendNext(), Clause(0, 1));
+    EXPECT_EQ(feed.SendNext(), Sent());
+    feed.Reach(10);
+    EXPECT_EQ(feed.SendNext(), Clause(1, 11));
+}
+
+TEST(SpeechFeeder, NeverMoreThan255MarksPending) {
+    Feed feed(600, 200, Capacity(10000, 10000));
+    EXPECT_EQ(feed.SendNext(), Clause(0, 1));
+    EXPECT_EQ(feed.SendNext(), Sent());
+    feed.Reach(144);  // 56 pending: 256 with the next clause
+    EXPECT_EQ(feed.SendNext(), Sent());
+    feed.Reach(145);
+    EXPECT_EQ(feed.SendNext(), Clause(1, 201));
+}
+
+TEST(SpeechFeeder, NumbersStartAgainFromOneOnlyWhenNothingIsPendingAndProgressNeverGoesBack) {
+    FeedSettings settings;
+    settings.lastMarkNumber = 10;
+    Feed feed(16, 4, settings);
+    EXPECT_EQ(feed.SendNext(), Clause(0, 1));
+    EXPECT_EQ(feed.SendNext(), Clause(1, 5));
+    EXPECT_EQ(feed.SendNext(), Sent());  // 9 to 12 would pass 10
+    feed.Reach(7);
+    EXPECT_EQ(feed.SendNext(), Sent());
+    feed.Reach(8);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 8u);
+
+    EXPECT_EQ(feed.SendNext(), Clause(2, 1));
+    // An answer to a query made before the new marks can have reached the
+    // device tells nothing about them.
+    feed.feeder().QueryAnswered(feed.nowMs() + 10, 4);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 8u);
+    // None of the new marks reached yet: still 8, not back to 0.
+    feed.Reach(0);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 8u);
+    EXPECT_EQ(feed.feeder().WordsInSpeech(), 1u);
+    feed.Reach(2);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 10u);
+    feed.Reach(4);
+    EXPECT_EQ(feed.SendNext(), Clause(3, 5));
+    feed.Reach(8);
+    EXPECT_TRUE(feed.feeder().Finished());
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 16u);
+}
+
+TEST(SpeechFeeder, WithoutMarksEverythingGoesAtOnce) {
+    Feed feed(60, 10, Capacity(5, 0), false);
+    for (size_t clause = 0; clause < 6; ++clause) EXPECT_EQ(feed.SendNext(), Clause(clause, 0));
+    EXPECT_TRUE(feed.feeder().Finished());
+}
+
+TEST(SpeechFeeder, ItTimesOutWhenNoMarkIsReachedInTheTimeTheQueuedTextTakes) {
+    Feed feed(20, 10, FeedSettings{});
+    feed.SendNext();
+    // Ten words of two characters each.
+    const uint64_t allowance = SpeechFeeder::StallAllowanceMs(20);
+    EXPECT_FALSE(feed.feeder().TimedOut(allowance));
+    EXPECT_TRUE(feed.feeder().TimedOut(allowance + 1));
+    // A mark reached gives the rest its own time, counted from then.
+    feed.Reach(5);
+    const uint64_t reachedAt = feed.nowMs();
+    EXPECT_FALSE(feed.feeder().TimedOut(reachedAt + SpeechFeeder::StallAllowanceMs(10)));
+    EXPECT_TRUE(feed.feeder().TimedOut(reachedAt + SpeechFeeder::StallAllowanceMs(10) + 1));
+}
+
+}  // namespace
+}  // namespace cli
