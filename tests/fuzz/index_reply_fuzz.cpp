@@ -1,7 +1,7 @@
 // Feeds arbitrary replies to the index position query through the serial
-// device's test double and checks the callback against a plain reading of the reply: the last "I"
-// with two bytes after it, those two read as a hexadecimal number, high digit
-// second.
+// device's test double and checks the callback against a plain reading of the
+// reply: the last "I" with two bytes after it, those two read as a hexadecimal
+// number, high digit second.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +43,8 @@ bool ReferencePending(const std::string& reply, int32_t& pending) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Input: the line's script, lastIndex (4 bytes, little end first), one
-    // byte whose low bit registers the callback, then the device's reply.
+    // Input: the script byte of QueueReply, lastIndex (4 bytes, little end
+    // first), a byte whose low bit registers the callback, the device's reply.
     if (size < 6) return 0;
     int32_t lastIndex = 0;
     std::memcpy(&lastIndex, data + 1, sizeof lastIndex);
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(fuzz::CallsBeforeReading().empty() && notified.calls == 0, "nothing done without a mark");
         return 0;
     }
-    Check(fuzz::WriteCount() == 1 && fake::Platform().written == std::string("@I?\r", 5), "one query with its zero byte");
+    Check(fuzz::WriteCount() == 1 && fake::Platform().written == std::string("@I?\r", 5),
+          "one query with its zero byte");
     Check(fuzz::RtsLowForReadsOnly(), "RTS low for the reads only");
 
     const std::string received = fuzz::Received(reply);

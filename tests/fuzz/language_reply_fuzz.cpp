@@ -1,5 +1,6 @@
 // Feeds arbitrary replies to the language query through the serial device's
-// test double and checks the result and the list against a plain reading of the reply.
+// test double and checks the result and the list against a plain reading of the
+// reply.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -46,7 +47,7 @@ int ReferenceRead(std::string reply, std::vector<std::string>& names) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Input: the line's script, then the device's reply.
+    // Input: the script byte of QueueReply, then the device's reply.
     if (size < 1) return 0;
     const uint8_t* const reply = data + 1;
 
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t result = tts.QueryLanguages();
     tts.port = nullptr;
 
-    Check(fuzz::WriteCount() == 1 && fake::Platform().written == std::string("@L\r", 4), "one query with its zero byte");
+    Check(fuzz::WriteCount() == 1 && fake::Platform().written == std::string("@L\r", 4),
+          "one query with its zero byte");
     Check(fuzz::CallsBeforeReading() == "write 4; sleep 100; rts low; ", "a pause of 100 ms before the read");
     Check(fuzz::RtsLowForReadsOnly(), "RTS low for the reads only");
 

@@ -51,8 +51,8 @@ bool RtsLowForReadsOnly() {
 
 size_t WriteCount() {
     const auto& calls = fake::Platform().calls;
-    return static_cast<size_t>(
-        std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("write ", 0) == 0; }));
+    const auto isWrite = [](const std::string& call) { return call.rfind("write ", 0) == 0; };
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), isWrite));
 }
 
 std::string CallsBeforeReading() {

@@ -1,8 +1,8 @@
-// Feeds arbitrary texts to Speak, each once with no port and once over a
-// port on the serial device's test double, and checks lastIndex and the bytes sent against a plain
-// rewrite of the index marks. Each input gets a fresh driver object, so the
-// working buffer is sized for its first text and AddressSanitizer sees any
-// write past the worst case.
+// Feeds arbitrary texts to Speak, each once with no port and once over a port
+// on the serial device's test double, and checks lastIndex and the bytes sent
+// against a plain rewrite of the index marks. Each input gets a fresh driver
+// object, so the working buffer is sized for its first text and
+// AddressSanitizer sees any write past the worst case.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>

@@ -89,8 +89,11 @@ SerialHandle OpenSerialDevice(const char* name) noexcept {
         close(descriptor);
         return kInvalidHandle;
     }
+    // Raw, but the framing stays the device's until a description sets it
+    // (cfmakeraw would force 8 bits without parity).
+    const tcflag_t framing = terminal.c_cflag & (CSIZE | PARENB | PARODD | CMSPAR);
     cfmakeraw(&terminal);
-    terminal.c_cflag |= CLOCAL | CREAD;
+    terminal.c_cflag = (terminal.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR)) | framing | CLOCAL | CREAD;
     terminal.c_cc[VMIN] = 0;
     terminal.c_cc[VTIME] = 0;
     auto* device = new (std::nothrow) posix::SerialDevice{descriptor, false};
