@@ -90,7 +90,8 @@ SerialHandle OpenSerialDevice(const char* name) noexcept {
         return kInvalidHandle;
     }
     // Raw, but the framing stays the device's until a description sets it
-    // (cfmakeraw would force 8 bits without parity).
+    // (cfmakeraw would force 8 bits without parity). A pseudo-terminal
+    // cannot show this: it forces 8 bits without parity itself.
     const tcflag_t framing = terminal.c_cflag & (CSIZE | PARENB | PARODD | CMSPAR);
     cfmakeraw(&terminal);
     terminal.c_cflag = (terminal.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR)) | framing | CLOCAL | CREAD;

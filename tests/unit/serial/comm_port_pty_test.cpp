@@ -143,17 +143,6 @@ TEST_F(PtyTest, SpeedIsSetOrKept) {
     }
 }
 
-// Raw mode at open leaves the framing to the description.
-TEST_F(PtyTest, FramingIsKeptWhenNoneIsNamed) {
-    ASSERT_TRUE(OpenPort("9600,e,7,1"));
-    port.Close();
-    ASSERT_TRUE(OpenPort(""));
-    termios terminal{};
-    ASSERT_EQ(tcgetattr(PortDescriptor(), &terminal), 0);
-    EXPECT_EQ(terminal.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
-    EXPECT_EQ(terminal.c_cflag & (PARENB | PARODD), static_cast<tcflag_t>(PARENB));
-}
-
 TEST_F(PtyTest, RateWithoutStandardSpeedStillOpens) {
     ASSERT_TRUE(OpenPort("baud=12345 parity=n data=8 stop=1"));
     EXPECT_EQ(port.Write("x", 1), 1);
