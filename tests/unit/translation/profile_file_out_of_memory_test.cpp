@@ -19,17 +19,29 @@ int largeAllocationsSeen = 0;
 
 }  // namespace
 
-// Every other form of new, nothrow included, ends here, so a reader using
-// the throwing form would see std::bad_alloc escape through its noexcept.
-void* operator new(std::size_t size) {
+namespace {
+void* Allocate(std::size_t size) noexcept {
     if (size >= kLargeBytes && largeAllocationToFail != 0 && ++largeAllocationsSeen == largeAllocationToFail) {
-        throw std::bad_alloc();
+        return nullptr;
     }
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+// The plain forms throw, so a reader using them would see std::bad_alloc
+// escape through its noexcept. The nothrow forms are replaced too: a
+// sanitizer's runtime would otherwise serve them itself.
+void* operator new(std::size_t size) {
+    if (void* block = Allocate(size)) return block;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
