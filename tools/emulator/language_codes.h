@@ -1,5 +1,6 @@
 // The languages the emulated synthesizer can announce: the names the driver
-// shows for each language code it knows.
+// shows for each language code it knows. The device keeps its own list, on
+// purpose not the driver's: the tests then catch a wrong row in either.
 #pragma once
 
 #include <cstdint>
