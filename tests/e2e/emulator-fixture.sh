@@ -53,12 +53,10 @@ map_com_port() {
   if ! wine reg query "$key" /v "$com_port" 2>/dev/null | tr -d '\r' | grep -qF "$link"; then
     wine reg add "$key" /v "$com_port" /d "$link" /f >/dev/null
     wineserver -k || true
+    timeout 60 wineserver -w || true
     # Detached from our output, or ctest would wait for the server to end;
     # the same for Wine's services, which the first program would start.
     wineserver -p </dev/null >/dev/null 2>&1
-    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-    # Wine's services start with the next program and keep its output open:
-    # start them detached here, not under the next test.
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
 }
