@@ -71,6 +71,9 @@ int Emulator::Run() {
         synthesizer_.Advance(Now());
         WriteDue();
     }
+    // What came before the stop still belongs in the transcript: a driver
+    // that closed the port just before shows its close.
+    ReportPortChanges();
     if (!options_.link.empty()) unlink(options_.link.c_str());
     transcript_.Log(Now(), "exit");
     return 0;
