@@ -1,5 +1,7 @@
 #include "driver_fixture.h"
 
+#include "index_mark_log.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +55,25 @@ void DriverTest::Reload(const std::string& path) {
 void DriverTest::OpenAndForget() {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     Forget();
+}
+
+void DriverTest::OpenForIndexQueries() {
+    emulator.SetRate(0);
+    emulator.SetIndexReply(ScriptedReply::Withheld());
+    OpenAndForget();
+    FollowIndexMarks();
+}
+
+void DriverTest::FollowIndexMarks() {
+    IndexMarkLog::Values().clear();
+    driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
+}
+
+std::vector<int32_t> DriverTest::PositionWithNothingPending() {
+    FollowIndexMarks();
+    emulator.Inject("I00\r");
+    driver.QueryIndexPosition();
+    return IndexMarkLog::Values();
 }
 
 void DriverTest::Forget() { forgotten_ = emulator.Received().size(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "driver_library.h"
 #include "emulator_client.h"
@@ -37,6 +38,14 @@ protected:
     void Reload(const std::string& path);
     // Opens the emulator's port and forgets what Open sent.
     void OpenAndForget();
+    // Opens with speech at once and index replies withheld, so that each
+    // query reads only what the test injects, and follows the index marks.
+    void OpenForIndexQueries();
+    // From now on IndexMarkLog records what the driver reports.
+    void FollowIndexMarks();
+    // What an index query reports with nothing pending: the last mark the
+    // driver passed on, or nothing when it has none (and asks nothing).
+    std::vector<int32_t> PositionWithNothingPending();
     // What the emulator received since the last reset or Forget, as bytes.
     std::string Received();
     // The same, once at least `bytes` of it have arrived (or after 2 s).

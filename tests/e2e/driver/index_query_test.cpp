@@ -17,11 +17,7 @@ class IndexQuery : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
-        emulator.SetRate(0);
-        emulator.SetIndexReply(ScriptedReply::Withheld());
-        OpenAndForget();
-        IndexMarkLog::Values().clear();
-        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
+        OpenForIndexQueries();
     }
 
     // Makes 50 the last mark sent and forgets what went out.

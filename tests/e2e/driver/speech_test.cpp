@@ -17,22 +17,16 @@ class Speech : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
-        emulator.SetRate(0);  // speaks at once: nothing stays pending
-        // Index replies are left waiting before each query: the query reads
-        // only until the tick count moves on, which may be almost at once.
-        emulator.SetIndexReply(ScriptedReply::Withheld());
-        OpenAndForget();
-        IndexMarkLog::Values().clear();
-        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
+        // Index replies wait before each query: the query reads only until
+        // the tick count moves on, which may be almost at once.
+        OpenForIndexQueries();
     }
 
     // The last mark the driver passed on, as the index query reports it with
     // nothing pending; 0 when the driver has none (and asks nothing).
     int32_t LastIndex() {
-        IndexMarkLog::Values().clear();
-        emulator.Inject("I00\r");
-        driver.QueryIndexPosition();
-        return IndexMarkLog::Values().empty() ? 0 : IndexMarkLog::Values().back();
+        const std::vector<int32_t> reported = PositionWithNothingPending();
+        return reported.empty() ? 0 : reported.back();
     }
 
     // Speaks, waits for the bytes and forgets them.

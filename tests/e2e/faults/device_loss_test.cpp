@@ -33,8 +33,7 @@ protected:
         DriverTest::SetUp();
         emulator.SetRate(1);  // real time: the sentence is still being spoken when the line goes
         OpenAndForget();
-        IndexMarkLog::Values().clear();
-        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
+        FollowIndexMarks();
         driver.Speak("a long sentence that takes many seconds to speak \x1b" "1\x1b and more words \x1b" "2\x1b");
         ASSERT_TRUE(emulator.WaitFor([&] { return emulator.Pending() == 2; }, 2000));
     }

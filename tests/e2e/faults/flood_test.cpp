@@ -36,13 +36,9 @@ class IndexFlood : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
-        emulator.SetRate(0);
-        emulator.SetIndexReply(ScriptedReply::Withheld());
-        OpenAndForget();
+        OpenForIndexQueries();
         driver.Speak("\x1b" "50\x1b");
         ReceiveAtLeast(5);
-        IndexMarkLog::Values().clear();
-        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
     }
 
     // Bytes the line holds before the query.

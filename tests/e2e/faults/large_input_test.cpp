@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "driver/driver_fixture.h"
-#include "driver/index_mark_log.h"
 #include "stopwatch.h"
 
 namespace e2e {
@@ -34,15 +33,6 @@ protected:
         emulator.SetRate(0);
         emulator.SetIndexReply(ScriptedReply::Withheld());
     }
-
-    // The last mark the driver passed on, with nothing pending.
-    std::vector<int32_t> ReportedPosition() {
-        IndexMarkLog::Values().clear();
-        driver.SetIndexCallback(&IndexMarkLog::Record, IndexMarkLog::kUserValue);
-        emulator.Inject("I00\r");
-        driver.QueryIndexPosition();
-        return IndexMarkLog::Values();
-    }
 };
 
 TEST_F(LargeInput, TenMegabytesWithoutAPort) {
@@ -63,7 +53,7 @@ TEST_F(LargeInput, TenMegabytesWithoutAPort) {
                   << " ms\n";
         // The marks were walked all the same.
         OpenAndForget();
-        EXPECT_EQ(ReportedPosition(), std::vector<int32_t>{row.lastMark}) << row.what;
+        EXPECT_EQ(PositionWithNothingPending(), std::vector<int32_t>{row.lastMark}) << row.what;
         driver.Close();
     }
 }
@@ -78,7 +68,7 @@ TEST_F(LargeInput, TenMegabytesReachTheDeviceWhole) {
     const std::string received = ReceiveAtLeast(expected.size());
     EXPECT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received == expected) << "the bytes differ from the text";
-    EXPECT_EQ(ReportedPosition(), std::vector<int32_t>{777});
+    EXPECT_EQ(PositionWithNothingPending(), std::vector<int32_t>{777});
 }
 
 TEST_F(LargeInput, NamesOfTenThousandCharactersMatchNothing) {
