@@ -7,18 +7,11 @@
 #include "driver/talvern_tts.h"
 #include "serial/comm_port.h"
 #include "synth/device_strings.h"
+#include "synth/speech_buffer_size.h"
 
 namespace {
 constexpr char kMark = '\x1b';
 constexpr size_t kCommandLength = sizeof device::kIndexCommand - 1;
-
-// A mark takes at least two characters of text (one for a lone ESC at the
-// end) and becomes five, so n characters give at most (5n + 5) / 2, plus the
-// terminator. Zero when that does not fit a size_t.
-size_t WorstCaseSize(size_t textLength) {
-    if (textLength > (SIZE_MAX - 7) / 5) return 0;
-    return (5 * textLength + 5) / 2 + 1;
-}
 
 // The mark starting after an ESC: its number, and where the text goes on
 // (after the closing ESC, or at the end when there is none).
@@ -30,10 +23,11 @@ const char* ReadMark(const char* afterEsc, int32_t& number) {
 }  // namespace
 
 int32_t TalvernTTS::Speak(const char* text) noexcept {
-    if (text[0] == '\0') return 0;
-    const size_t needed = WorstCaseSize(std::strlen(text));
-    if (needed > speechCapacity) {
-        char* grown = needed != 0 ? static_cast<char*>(std::realloc(speechBuffer, needed)) : nullptr;
+    if (text == nullptr || text[0] == '\0') return 0;  // a null text is an empty one
+    size_t needed = 0;
+    const bool fits = SpeechBufferSize(std::strlen(text), needed);
+    if (!fits || needed > speechCapacity) {
+        char* grown = fits ? static_cast<char*>(std::realloc(speechBuffer, needed)) : nullptr;
         if (grown == nullptr) {
             // No room for the text: send nothing, but keep the position the
             // host will ask about.
@@ -58,7 +52,9 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
     const size_t length = static_cast<size_t>(out - speechBuffer);
     oemTable.Translate(speechBuffer, speechBuffer);
     // One write of the counted length: a byte the table maps to 0 still goes out.
-    if (port != nullptr) port->Write(speechBuffer, static_cast<uint32_t>(length));
+    // A length that one write cannot carry (a text of gigabytes on a 64-bit
+    // system) is not cut short: nothing is sent.
+    if (port != nullptr && length <= UINT32_MAX) port->Write(speechBuffer, static_cast<uint32_t>(length));
     return 0;
 }
 
