@@ -16,7 +16,10 @@
 namespace emulator {
 
 Emulator::Emulator(const Options& options, Transcript& transcript)
-    : options_(options), transcript_(transcript), synthesizer_(options.device, transcript) {}
+    : options_(options),
+      transcript_(transcript),
+      synthesizer_(options.device, transcript),
+      line_(options.lineBaud) {}
 
 Emulator::~Emulator() {
     if (signals_ >= 0) close(signals_);
@@ -61,14 +64,17 @@ int Emulator::Run() {
         std::vector<pollfd> entries = {
             {signals_, POLLIN, 0}, {pty_.master(), portEvents, 0}, {watcher_.descriptor(), POLLIN, 0}};
         if (options_.controlPort) control_.AppendPollEntries(entries);
-        if (poll(entries.data(), entries.size(), PollTimeoutMs()) < 0 && errno != EINTR) break;
+        std::optional<timespec> timeout = PollTimeout();
+        if (ppoll(entries.data(), entries.size(), timeout ? &*timeout : nullptr, nullptr) < 0 && errno != EINTR) {
+            break;
+        }
         if (entries[0].revents != 0) break;
         // An open comes before the data that follows it (and a close, below,
         // after the data before it).
         if (entries[2].revents != 0) ReportPortChanges();
         if ((entries[1].revents & POLLIN) != 0) ReadPort(true);
         if (options_.controlPort) control_.Serve(&entries[3], handler);
-        synthesizer_.Advance(Now());
+        Advance(Now());
         WriteDue();
     }
     // What came before the stop still belongs in the transcript: a driver
@@ -79,10 +85,19 @@ int Emulator::Run() {
     return 0;
 }
 
-int Emulator::PollTimeoutMs() const {
+std::optional<timespec> Emulator::PollTimeout() const {
     std::optional<double> due = synthesizer_.NextDue();
-    if (!due) return -1;
-    return static_cast<int>(std::ceil(std::max(0.0, *due - Now()) * 1000.0));
+    std::optional<double> byteDue = line_.NextDue();
+    if (byteDue && (!due || *byteDue < *due)) due = byteDue;
+    if (!due) return std::nullopt;
+    const double wait = std::max(0.0, *due - Now());
+    const double seconds = std::floor(wait);
+    return timespec{static_cast<time_t>(seconds), static_cast<long>(std::ceil((wait - seconds) * 1e9))};
+}
+
+void Emulator::Advance(double now) {
+    line_.TakeDue(now, [this](char byte, double at) { synthesizer_.Receive(std::string_view(&byte, 1), at); });
+    synthesizer_.Advance(now);
 }
 
 void Emulator::ReadPort(bool reportPurges) {
@@ -92,11 +107,24 @@ void Emulator::ReadPort(bool reportPurges) {
     ssize_t count;
     while (pty_.IsOpen() && (count = read(pty_.master(), buffer, sizeof buffer)) > 0) {
         unsigned char status = static_cast<unsigned char>(buffer[0]);
+        const std::string_view data(buffer + 1, static_cast<size_t>(count - 1));
         if (status == TIOCPKT_DATA) {
-            synthesizer_.Receive(std::string_view(buffer + 1, static_cast<size_t>(count - 1)), Now());
-        } else if (reportPurges && (status & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) != 0) {
-            transcript_.Log(Now(), "purge", {{"input", (status & TIOCPKT_FLUSHREAD) != 0 ? 1 : 0},
-                                             {"output", (status & TIOCPKT_FLUSHWRITE) != 0 ? 1 : 0}});
+            if (line_.paced()) {
+                line_.Write(data, Now());
+            } else {
+                synthesizer_.Receive(data, Now());
+            }
+            continue;
+        }
+        const int input = (status & TIOCPKT_FLUSHREAD) != 0 ? 1 : 0;
+        const int output = (status & TIOCPKT_FLUSHWRITE) != 0 ? 1 : 0;
+        if (output == 1) Advance(Now());  // what arrived before the purge is the device's
+        const size_t dropped = output == 1 ? line_.Drop() : 0;
+        if (!reportPurges || input + output == 0) continue;
+        if (line_.paced()) {
+            transcript_.Log(Now(), "purge", {{"input", input}, {"output", output}, {"dropped", dropped}});
+        } else {
+            transcript_.Log(Now(), "purge", {{"input", input}, {"output", output}});
         }
     }
 }
@@ -121,7 +149,7 @@ void Emulator::WriteDue() {
 void Emulator::CatchUp() {
     ReportPortChanges();
     ReadPort(true);
-    synthesizer_.Advance(Now());
+    Advance(Now());
 }
 
 bool Emulator::ResetDevice(std::string& error) {
@@ -130,6 +158,7 @@ bool Emulator::ResetDevice(std::string& error) {
     pty_.DiscardUnreadReplies();
     ReadPort(false);  // our own flush is no purge by the driver
     synthesizer_.Reset();
+    line_.Drop();
     outgoing_.clear();
     return true;
 }
@@ -146,6 +175,7 @@ void Emulator::Hangup() {
     watcher_.Watch("");
     if (!options_.link.empty()) unlink(options_.link.c_str());
     synthesizer_.DropOutput();
+    line_.Drop();
     outgoing_.clear();
 }
 

@@ -2,6 +2,8 @@
 // one poll loop, until SIGINT or SIGTERM.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "control_server.h"
 #include "options.h"
+#include "paced_line.h"
 #include "port_watcher.h"
 #include "pty.h"
 #include "synthesizer.h"
@@ -44,7 +47,11 @@ public:
 
 private:
     bool Start(std::string& error);
-    int PollTimeoutMs() const;
+    // How long poll may wait; null: until something happens.
+    std::optional<timespec> PollTimeout() const;
+    // Hands the device the bytes that have come down the line by `now`, then
+    // brings speech up to it.
+    void Advance(double now);
     void ReadPort(bool reportPurges);
     void ReportPortChanges();
     void WriteDue();
@@ -52,6 +59,7 @@ private:
     Options options_;
     Transcript& transcript_;
     Synthesizer synthesizer_;
+    PacedLine line_;
     Pty pty_;
     PortWatcher watcher_;
     ControlServer control_;

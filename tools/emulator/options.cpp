@@ -49,6 +49,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--baud-delay", options.device.baudDelay, "send replies at the byte time of BAUD (0: at once)")
         ->type_name("BAUD")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--line-baud", options.lineBaud,
+                   "take the driver's bytes at the byte time of BAUD, as a real line does (a purge drops what\n"
+                   "is still on its way), and send replies at that pace too unless --baud-delay says otherwise")
+        ->type_name("BAUD")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--index-reply", indexReply, "answer to the index query")
         ->type_name("auto|none|HEX")
         ->check(ReplyValidator());
@@ -72,6 +77,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     options.device.indexReply = *ReplyScript::Parse(indexReply);
     options.device.languageReply = *ReplyScript::Parse(languageReply);
     if (control->count() > 0) options.controlPort = controlPort;
+    if (options.lineBaud > 0) {
+        if (options.device.baudDelay == 0) options.device.baudDelay = options.lineBaud;
+        options.device.reportHeardText = true;
+    }
     return options;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     std::string transcript;  // empty: standard output
     bool json = false;
     std::optional<uint16_t> controlPort;
+    int lineBaud = 0;  // 0: the driver's bytes reach the device as they are written
     DeviceSettings device;
 };
 

@@ -1,5 +1,7 @@
 #include "synthesizer.h"
 
+#include <algorithm>
+
 namespace emulator {
 
 Synthesizer::Synthesizer(const DeviceSettings& defaults, Transcript& transcript)
@@ -26,6 +28,7 @@ void Synthesizer::Report(const std::vector<SpeakingClock::Happening>& happened, 
 void Synthesizer::Apply(const DeviceEvent& event, double now) {
     switch (event.kind) {
         case EventKind::Text:
+            if (settings_.reportHeardText) transcript_.Log(now, "heard", {{"text", event.bytes}});
             clock_.QueueText(event.bytes);
             // Spoken at once when the rate is 0.
             return Advance(now);
@@ -96,6 +99,8 @@ void Synthesizer::Reply(const std::string& bytes, double now) {
         return;
     }
     double byteTime = 10.0 / settings_.baudDelay;
+    // One line: a reply waits for the bytes of the one before.
+    if (!output_.empty()) start = std::max(start, output_.back().due);
     for (size_t i = 0; i < bytes.size(); ++i) {
         output_.push_back({start + static_cast<double>(i + 1) * byteTime, bytes.substr(i, 1)});
     }

@@ -24,6 +24,9 @@ struct DeviceSettings {
     // Replies go out one byte per 10 bit times at this speed; 0 sends them
     // whole.
     int baudDelay = 0;
+    // Logs text as it arrives ("heard"), not only as it is spoken: on a paced
+    // line, when each piece came off it.
+    bool reportHeardText = false;
     ReplyScript indexReply;
     ReplyScript languageReply;
 };

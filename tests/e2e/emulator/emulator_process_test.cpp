@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "emulator_client.h"
 
@@ -32,7 +33,7 @@ std::string ReadWholeFile(const std::string& path) {
 // One emulator process in a temporary folder, ended by SIGTERM.
 class RunningEmulator {
 public:
-    RunningEmulator() {
+    explicit RunningEmulator(std::vector<std::string> options = {}) {
         char folder[] = "/tmp/talvern-emulator-test-XXXXXX";
         folder_ = mkdtemp(folder);
         link_ = folder_ + "/tty";
@@ -42,9 +43,13 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(output[1], STDOUT_FILENO);
-            const char* program = std::getenv("TALVERN_EMULATOR");
-            execl(program, program, "--link", link_.c_str(), "--control", "0", "--json", "--transcript",
-                  transcript_.c_str(), "--rate", "0", static_cast<char*>(nullptr));
+            std::vector<std::string> arguments = {std::getenv("TALVERN_EMULATOR"), "--link", link_, "--control", "0",
+                                                  "--json", "--transcript", transcript_, "--rate", "0"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
             _exit(127);
         }
         close(output[1]);
@@ -244,6 +249,30 @@ TEST_F(EmulatorProcess, TranscriptNotesOpenPurgeAndClose) {
     EXPECT_LT(open, purge) << transcript;
     EXPECT_LT(purge, close) << transcript;
     EXPECT_NE(close, std::string::npos) << transcript;
+}
+
+// At 1200 baud a byte takes 8.3 ms to arrive: a purge right after a long
+// write catches most of it on the line, as on a real port.
+TEST(PacedEmulator, PurgeDropsWhatTheLineHasNotDelivered) {
+    RunningEmulator emulator({"--line-baud", "1200"});
+    e2e::EmulatorClient control;
+    Port port(emulator.link());
+    const std::string text(200, 'x');
+    ASSERT_TRUE(port.Write(text));
+    // A pty's purge drops only what the emulator has not read yet; bytes it
+    // has read but not taken are the paced line's to drop.
+    for (int i = 0; i < 200 && control.Received().empty(); ++i) usleep(1000);
+    tcflush(port.fd(), TCOFLUSH);
+    ASSERT_TRUE(port.Write("@I?\r\0"s));
+    EXPECT_EQ(port.Read(4), "I00\r");  // it also comes back at the line's pace
+
+    const std::string received = control.Received();
+    ASSERT_GE(received.size(), 5u);
+    EXPECT_EQ(received.substr(received.size() - 5), "@I?\r\0"s);
+    EXPECT_LT(received.size(), text.size()) << "nothing was dropped";
+    EXPECT_NE(emulator.Transcript().find("\"event\":\"purge\",\"input\":0,\"output\":1,\"dropped\":"),
+              std::string::npos)
+        << emulator.Transcript();
 }
 
 TEST_F(EmulatorProcess, RejectsBadCommands) {
