@@ -28,6 +28,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app("Plays the synthesizer on a pseudo-terminal. Prints the terminal's path, then the control\n"
                  "address (with --control), then the transcript; runs until SIGINT or SIGTERM.",
                  "talvern-emulator");
+    app.set_version_flag("--version", "talvern-emulator " TALVERN_VERSION);
     app.add_option("--link", options.link, "make (replace) a symbolic link PATH to the terminal")
         ->type_name("PATH");
     app.add_option("--transcript", options.transcript, "write the transcript to FILE instead of standard output")

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     // A server that has gone away shows as the end of standard input.
     std::signal(SIGPIPE, SIG_IGN);
     speechd::Log log;
+    log.Info("sd_talvern " TALVERN_VERSION " starting");
     speechd::ModuleConfig config;
     if (argc > 1) {
         config = speechd::ReadModuleConfig(argv[1], log);
