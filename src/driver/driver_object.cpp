@@ -28,6 +28,8 @@ LIBRARY_EXPORT int32_t GetTTSInterface(TTSInterface** object) noexcept {
     return 0;
 }
 
-LIBRARY_EXPORT int32_t GetTTSInterfaceVersion() noexcept { return static_cast<int32_t>(driverInstance->GetInterfaceVersion()); }
+LIBRARY_EXPORT int32_t GetTTSInterfaceVersion() noexcept {
+    return static_cast<int32_t>(ThroughTable(driverInstance)->GetInterfaceVersion());
+}
 
 }  // extern "C"

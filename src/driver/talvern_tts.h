@@ -10,7 +10,7 @@
 
 class CommPort;
 
-class TalvernTTS final : public TTSInterface {
+class TalvernTTS : public TTSInterface {
 public:
     TalvernTTS() noexcept;
     ~TalvernTTS();

@@ -22,6 +22,17 @@ constexpr int kLanguageSlotCount = 50;
 constexpr int kCommandBufferSize = 200;
 constexpr int kModulePathSize = 260;
 
+// The object as the host's table reaches it. The optimiser can no longer tell
+// the class of the result, so a call through it reads its entry from the
+// table that the object's first word points to, which a host may have
+// replaced by a copy of its own to watch or wrap entries. One operation calls
+// another this way.
+template <typename Object>
+Object* ThroughTable(Object* object) noexcept {
+    asm("" : "+r"(object));
+    return object;
+}
+
 class TTSInterface {
 public:
     virtual int32_t GetSpeed() noexcept;                                    //  1

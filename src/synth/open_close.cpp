@@ -14,10 +14,11 @@ int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32
     SetOpenDefaults();
     std::strcpy(synthName, "TALVERN");
     for (VoiceSlot& slot : voices) slot.inUse = 0;
-    InitRanges();
+    TalvernTTS* const table = ThroughTable(this);
+    table->InitRanges();
     char path[260];
     SettingsFilePath(path);
-    if (int32_t result = ReadSettings(path); result != 0) return result;
+    if (int32_t result = table->ReadSettings(path); result != 0) return result;
     useInternalVoices = 1;
 
     // An open port keeps its line; the description is then ignored.
@@ -33,12 +34,12 @@ int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32
     }
 
     port->Write(device::kReset, sizeof device::kReset - 1);  // unchanged, not through the table
-    if (int32_t result = BuildVoiceTable(); result != 0) {
+    if (int32_t result = table->BuildVoiceTable(); result != 0) {
         delete port;
         port = nullptr;
         return result;
     }
-    if (QueryLanguages() != 0) QueryLanguages();
+    if (table->QueryLanguages() != 0) table->QueryLanguages();
     return 0;
 }
 

@@ -61,7 +61,7 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
 int32_t TalvernTTS::StopSpeech() noexcept {
     lastIndex = 0;
     if (port != nullptr) port->Purge();
-    return Speak(device::kStop);  // virtual: through the table
+    return ThroughTable(this)->Speak(device::kStop);
 }
 
 void TalvernTTS::WriteRaw(const char* bytes, uint32_t length) noexcept {

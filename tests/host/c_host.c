@@ -4,8 +4,9 @@
  * its own, and unloads it at the end. It knows nothing of the library's
  * headers.
  *
- * Usage: c_host LIBRARY. Prints one line per failed check; exit status 0 when
- * every check passed. */
+ * Usage: c_host LIBRARY [EMULATOR_INFO]. With the emulator's info file it also
+ * opens the emulated synthesizer's port. Prints one line per failed check;
+ * exit status 0 when every check passed. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -149,13 +150,83 @@ static void CheckWithoutDevice(void) {
     CHECK(CallInt32(35) == 0, "QueryIndexPosition with no port");
 }
 
+/* Entries that the driver's own operations call, replaced in a copy of the
+ * table by wrappers that count each call and pass it on. */
+enum { kSpeak = 30, kReadSettings = 53, kInitRanges = 55, kBuildVoiceTable = 56, kQueryLanguages = 61 };
+static void* originalTable[61];
+static void* watchedTable[61];
+static int entryCalls[62];
+static int32_t METHOD CountSpeak(Object self, const char* text) {
+    ++entryCalls[kSpeak];
+    return ((Int32OfTextFn)originalTable[kSpeak - 1])(self, text);
+}
+static int32_t METHOD CountReadSettings(Object self, const char* path) {
+    ++entryCalls[kReadSettings];
+    return ((Int32OfTextFn)originalTable[kReadSettings - 1])(self, path);
+}
+static int32_t METHOD CountInitRanges(Object self) {
+    ++entryCalls[kInitRanges];
+    return ((Int32Fn)originalTable[kInitRanges - 1])(self);
+}
+static int32_t METHOD CountBuildVoiceTable(Object self) {
+    ++entryCalls[kBuildVoiceTable];
+    return ((Int32Fn)originalTable[kBuildVoiceTable - 1])(self);
+}
+static int32_t METHOD CountQueryLanguages(Object self) {
+    ++entryCalls[kQueryLanguages];
+    return ((Int32Fn)originalTable[kQueryLanguages - 1])(self);
+}
+
+/* The port description from the emulator's info file ("port=..."). */
+static int ReadPort(const char* infoPath, char* port, size_t size) {
+    char line[300];
+    int found = 0;
+    FILE* info = fopen(infoPath, "r");
+    if (info == NULL) return 0;
+    while (!found && fgets(line, sizeof line, info) != NULL) {
+        if (strncmp(line, "port=", 5) != 0) continue;
+        line[strcspn(line, "\r\n")] = '\0';
+        found = strlen(line + 5) < size;
+        if (found) strcpy(port, line + 5);
+    }
+    fclose(info);
+    return found;
+}
+
+/* A host that watches the table sees the calls one operation makes of
+ * another: Open's of InitRanges, ReadSettings, BuildVoiceTable and
+ * QueryLanguages, and StopSpeech's of Speak. */
+static void CheckCallsThroughTheTable(const char* port) {
+    void** ownTable = driver->table;
+    memcpy(originalTable, ownTable, sizeof originalTable);
+    memcpy(watchedTable, ownTable, sizeof watchedTable);
+    watchedTable[kSpeak - 1] = (void*)CountSpeak;
+    watchedTable[kReadSettings - 1] = (void*)CountReadSettings;
+    watchedTable[kInitRanges - 1] = (void*)CountInitRanges;
+    watchedTable[kBuildVoiceTable - 1] = (void*)CountBuildVoiceTable;
+    watchedTable[kQueryLanguages - 1] = (void*)CountQueryLanguages;
+    driver->table = watchedTable;
+
+    CHECK(((OpenFn)Entry(41))(driver, 0, port, 0, 0) == 0, "Open of %s", port);
+    CHECK(entryCalls[kInitRanges] == 1, "Open called InitRanges %d times", entryCalls[kInitRanges]);
+    CHECK(entryCalls[kReadSettings] == 1, "Open called ReadSettings %d times", entryCalls[kReadSettings]);
+    CHECK(entryCalls[kBuildVoiceTable] == 1, "Open called BuildVoiceTable %d times", entryCalls[kBuildVoiceTable]);
+    CHECK(entryCalls[kQueryLanguages] >= 1, "Open did not call QueryLanguages");
+    CHECK(entryCalls[kSpeak] == 0, "Open called Speak");
+    CHECK(CallInt32(31) == 0, "StopSpeech result");
+    CHECK(entryCalls[kSpeak] == 1, "StopSpeech called Speak %d times", entryCalls[kSpeak]);
+    CHECK(CallInt32(42) == 0, "Close result");
+    driver->table = ownTable;
+}
+
 int main(int argc, char** argv) {
     Library library;
     GetInterfaceFn getInterface;
     GetVersionFn getVersion;
     Object second = NULL;
-    if (argc != 2) {
-        fprintf(stderr, "usage: c_host LIBRARY\n");
+    char port[200];
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: c_host LIBRARY [EMULATOR_INFO]\n");
         return 2;
     }
     library = LoadDriver(argv[1]);
@@ -166,6 +237,10 @@ int main(int argc, char** argv) {
     getInterface = (GetInterfaceFn)Export(library, 1);
     getVersion = (GetVersionFn)Export(library, 2);
     CHECK(getInterface != NULL && getVersion != NULL, "exports missing");
+    if (argc == 3 && !ReadPort(argv[2], port, sizeof port)) {
+        fprintf(stderr, "no port in %s\n", argv[2]);
+        return 2;
+    }
     if (failures) return 1;
 
     CHECK((uint32_t)getVersion() == 0x03200000u, "GetTTSInterfaceVersion gives %08x", (unsigned)getVersion());
@@ -177,6 +252,7 @@ int main(int argc, char** argv) {
     CheckFixedResults();
     CheckBuilders();
     CheckCallback();
+    if (argc == 3) CheckCallsThroughTheTable(port);
 
     /* The 61st entry is the language query: with no port open it answers 148. */
     CHECK(CallInt32(61) == 148, "QueryLanguages without a port gives %d", CallInt32(61));
