@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "driver/index_callback_call.h"
 #include "driver/shared_data.h"
 
 namespace {
@@ -82,5 +83,5 @@ uint32_t TTSInterface::GetInterfaceVersion() noexcept { return kInterfaceVersion
 
 int32_t TTSInterface::NotifyIndex(int32_t indexNumber) noexcept {
     if (indexCallback == nullptr) return 0;
-    return indexCallback(indexCallbackData, indexNumber);
+    return CallIndexCallback(indexCallback, indexCallbackData, indexNumber);
 }

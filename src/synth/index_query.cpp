@@ -1,6 +1,7 @@
 // How far speech has got: the synthesizer reports how many index commands
 // are still pending, and the host's callback learns the last mark reached.
 #include "driver/ascii.h"
+#include "driver/index_callback_call.h"
 #include "driver/talvern_tts.h"
 #include "serial/comm_port.h"
 #include "synth/device_strings.h"
@@ -30,6 +31,6 @@ int32_t TalvernTTS::QueryIndexPosition() noexcept {
     // Wraps as 32-bit arithmetic does: a mark near the smallest number must
     // not overflow.
     const auto reached = static_cast<int32_t>(static_cast<uint32_t>(lastIndex) - static_cast<uint32_t>(pending));
-    if (indexCallback != nullptr) indexCallback(indexCallbackData, reached);
+    if (indexCallback != nullptr) CallIndexCallback(indexCallback, indexCallbackData, reached);
     return 0;
 }

@@ -14,6 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #define METHOD __attribute__((thiscall))
+#define STDCALL __stdcall
 typedef HMODULE Library;
 static Library LoadDriver(const char* path) { return LoadLibraryA(path); }
 static int UnloadDriver(Library library) { return FreeLibrary(library) != 0; }
@@ -23,6 +24,7 @@ static void* Export(Library library, int ordinal) {
 #else
 #include <dlfcn.h>
 #define METHOD
+#define STDCALL
 typedef void* Library;
 static Library LoadDriver(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 static int UnloadDriver(Library library) { return dlclose(library) == 0; }
@@ -77,6 +79,10 @@ static int32_t RecordingCallback(int32_t userValue, int32_t indexNumber) {
     callbackFirst = userValue;
     callbackSecond = indexNumber;
     return 77;
+}
+/* The common form of Win32 callbacks: it pops its own arguments. */
+static int32_t STDCALL RecordingStdcallCallback(int32_t userValue, int32_t indexNumber) {
+    return RecordingCallback(userValue, indexNumber) + 1;
 }
 
 static void CheckZeroBeforeOpen(void) {
@@ -139,6 +145,20 @@ static void CheckCallback(void) {
           callbackSecond);
     setCallback(driver, NULL, 0);
     CHECK(notify(driver, 4) == 0 && callbackCalls == 1, "a null callback turns notification off");
+}
+
+/* A callback that removes its own arguments must leave the driver's stack as
+ * it was: many calls in a row would otherwise walk the stack away. */
+static void CheckStdcallCallback(void) {
+    int i;
+    int wrong = 0;
+    callbackCalls = 0;
+    ((SetCallbackFn)Entry(34))(driver, (CallbackFn)RecordingStdcallCallback, 9);
+    for (i = 1; i <= 1000; ++i) {
+        if (((Int32OfIntFn)Entry(60))(driver, (uint32_t)i) != 78 || callbackFirst != 9 || callbackSecond != i) ++wrong;
+    }
+    CHECK(wrong == 0 && callbackCalls == 1000, "stdcall callback: %d of %d calls wrong", wrong, callbackCalls);
+    ((SetCallbackFn)Entry(34))(driver, NULL, 0);
 }
 
 /* Calls that make the library allocate, so that unloading it must release
@@ -252,6 +272,7 @@ int main(int argc, char** argv) {
     CheckFixedResults();
     CheckBuilders();
     CheckCallback();
+    CheckStdcallCallback();
     if (argc == 3) CheckCallsThroughTheTable(port);
 
     /* The 61st entry is the language query: with no port open it answers 148. */

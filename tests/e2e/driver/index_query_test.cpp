@@ -76,6 +76,37 @@ TEST_F(IndexQuery, NothingIsAskedBeforeAMarkOrAfterClose) {
     EXPECT_TRUE(IndexMarkLog::Values().empty());
 }
 
+#ifdef _WIN32
+#define STDCALL __stdcall
+#else
+#define STDCALL
+#endif
+
+// A callback of each Win32 convention; the stdcall one pops its own
+// arguments, the common form of Win32 callbacks.
+int32_t CdeclRecord(int32_t userValue, int32_t indexNumber) { return IndexMarkLog::Record(userValue, indexNumber); }
+int32_t STDCALL StdcallRecord(int32_t userValue, int32_t indexNumber) {
+    return IndexMarkLog::Record(userValue, indexNumber);
+}
+
+TEST_F(IndexQuery, TheCallbackMayFollowEitherConvention) {
+    const host::IndexCallback callbacks[] = {&CdeclRecord, reinterpret_cast<host::IndexCallback>(&StdcallRecord)};
+    for (host::IndexCallback callback : callbacks) {
+        driver.SetIndexCallback(callback, IndexMarkLog::kUserValue);
+        IndexMarkLog::Values().clear();
+        // Several queries in a row: a stack left out of place would not survive them.
+        for (int32_t pending = 1; pending <= 3; ++pending) {
+            SendMarkFifty();
+            emulator.Inject("I" + std::to_string(pending) + "0\r");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(driver.QueryIndexPosition(), 0);
+            driver.StopSpeech();
+            ReceiveAtLeast(1);
+        }
+        EXPECT_EQ(IndexMarkLog::Values(), (std::vector<int32_t>{49, 48, 47}));
+    }
+}
+
 // With the synthesizer speaking in real time, the reported positions climb
 // to the last mark and never go back.
 TEST_F(IndexQuery, PositionsClimbToTheLastMarkWhileSpeaking) {
