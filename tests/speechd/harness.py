@@ -53,11 +53,12 @@ def stop_process(process, name):
 class Emulator:
     """The emulated synthesizer on a pty, and its control channel."""
 
-    def __init__(self, folder, rate):
+    def __init__(self, folder, rate, options=()):
         self.link = os.path.join(folder, "tty")
+        self.transcript = os.path.join(folder, "transcript.log")
         self.process = subprocess.Popen(
             [os.environ["TALVERN_EMULATOR"], "--link", self.link, "--control", "0",
-             "--rate", str(rate), "--transcript", os.path.join(folder, "transcript.log")],
+             "--rate", str(rate), "--transcript", self.transcript, *options],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, bufsize=0, start_new_session=True)
         read_line(self.process.stdout, 5)  # the terminal's path
         control = read_line(self.process.stdout, 5)
@@ -107,6 +108,98 @@ class Emulator:
         return self.command("idle") == "1"
 
 
+def write_module_config(path, port):
+    """A talvern.conf for `port` and the library under test."""
+    with open(path, "w") as out:
+        out.write(f'TalvernPort "{port}"\n')
+        out.write(f'TalvernLibrary "{os.environ["TALVERN_LIBRARY"]}"\n')
+
+
+class Module:
+    """sd_talvern on its own, spoken to in the module protocol as the server
+    does: commands and data blocks in, replies and events out."""
+
+    EVENT_CODES = ("700", "701", "702", "703", "704")
+
+    def __init__(self, folder, port):
+        config = os.path.join(folder, "talvern.conf")
+        write_module_config(config, port)
+        self.log_path = os.path.join(folder, "module.log")
+        with open(self.log_path, "w") as log:
+            self.process = subprocess.Popen([os.environ["SD_TALVERN"], config], stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=log, bufsize=0)
+        self.lines = []  # (time, line) of everything the module wrote
+        self.changed = threading.Condition()
+        self.replies_taken = 0
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self.changed:
+                self.lines.append((time.monotonic(), line.decode().rstrip("\n")))
+                self.changed.notify_all()
+
+    def send(self, *lines):
+        self.process.stdin.write("".join(line + "\n" for line in lines).encode())
+
+    def _reply_lines(self):
+        return [line for _, line in self.lines if line[:3] not in self.EVENT_CODES]
+
+    def exchange(self, command, *data, timeout=10):
+        """Sends a command (and its data block, if any) and gives the lines of
+        its last reply."""
+        self.send(command)
+        if data:
+            self.wait_reply(timeout)
+            self.send(*data, ".")
+        return self.wait_reply(timeout)
+
+    def wait_reply(self, timeout):
+        def complete():
+            lines = self._reply_lines()[self.replies_taken:]
+            return next((i for i, line in enumerate(lines) if line[3:4] == " "), None)
+        with self.changed:
+            self.changed.wait_for(lambda: complete() is not None, timeout)
+            end = complete()
+            if end is None:
+                raise AssertionError("the module did not reply:\n" + self.log())
+            lines = self._reply_lines()[self.replies_taken:][:end + 1]
+            self.replies_taken += end + 1
+            return lines
+
+    def wait_event(self, code, after=0, timeout=10):
+        """The time of the first event `code` written after the `after`-th
+        line of the output, and that line's index."""
+        def found():
+            return next(((i, t) for i, (t, line) in enumerate(self.lines)
+                         if i >= after and line.startswith(code)), None)
+        with self.changed:
+            event = self.changed.wait_for(found, timeout)
+            if event is None:
+                raise AssertionError(f"no {code} event:\n" + self.log())
+            return event
+
+    def line_count(self):
+        with self.changed:
+            return len(self.lines)
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()[-6000:]
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.send("QUIT")
+            except BrokenPipeError:
+                pass
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                stop_process(self.process, "sd_talvern")
+
+
 class Daemon:
     """speech-dispatcher on a socket of its own, with talvern as its default
     module speaking to `emulator`."""
@@ -116,9 +209,7 @@ class Daemon:
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "modules"))
         module_config = os.path.join(config, "modules", "talvern.conf")
-        with open(module_config, "w") as out:
-            out.write(f'TalvernPort "{emulator.port}"\n')
-            out.write(f'TalvernLibrary "{os.environ["TALVERN_LIBRARY"]}"\n')
+        write_module_config(module_config, emulator.port)
         with open(os.path.join(config, "speechd.conf"), "w") as out:
             out.write(f'AddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
             out.write('DefaultModule talvern\n')

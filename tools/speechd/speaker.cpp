@@ -11,6 +11,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int64_t kIndexNumbers = 65535;
 uint16_t IndexNumber(size_t piece) { return static_cast<uint16_t>(piece % kIndexNumbers + 1); }
 
+// The device's settings, one bit each.
+enum SettingBit : unsigned { kLanguage = 1, kVoice = 2, kSpeed = 4, kPitch = 8, kVolume = 16, kAllSettings = 31 };
+
 std::string MarkEvent(const std::string& name) { return "700-" + name + "\n700 INDEX MARK\n"; }
 
 }  // namespace
@@ -87,19 +90,27 @@ void Speaker::WaitForPoll() {
     wake_.wait_for(lock, timing_.pollInterval, [&] { return quit_ || interrupts_ != seen; });
 }
 
-std::string Speaker::SettingsCommands(const DeviceSettings& wanted) {
-    const std::optional<DeviceSettings>& known = deviceSettings_;
+std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& written) {
+    const DeviceSettings& held = deviceSettings_;
+    const auto lacks = [&](unsigned bit, bool same) { return (knownSettings_ & bit) == 0 || !same; };
     std::string commands;
-    if (!wanted.language.empty() && (!known || known->language != wanted.language)) {
-        commands += synthesizer_.LanguageCommand(wanted.language);
+    const auto add = [&](unsigned bit, const std::string& command) {
+        commands += command;
+        written |= bit;
+    };
+    if (!wanted.language.empty() && lacks(kLanguage, held.language == wanted.language)) {
+        add(kLanguage, synthesizer_.LanguageCommand(wanted.language));
     }
     // A voice brings its own speed, pitch and volume on the device.
-    const bool newVoice = !known || known->voice != wanted.voice;
-    if (newVoice && !wanted.voice.empty()) commands += synthesizer_.VoiceCommand(wanted.voice);
-    if (newVoice || known->speed != wanted.speed) commands += synthesizer_.SpeedCommand(wanted.speed);
-    if (newVoice || known->pitch != wanted.pitch) commands += synthesizer_.PitchCommand(wanted.pitch);
-    if (newVoice || known->volume != wanted.volume) commands += synthesizer_.VolumeCommand(wanted.volume);
+    const bool newVoice = lacks(kVoice, held.voice == wanted.voice);
+    if (newVoice && !wanted.voice.empty()) add(kVoice, synthesizer_.VoiceCommand(wanted.voice));
+    if (newVoice || lacks(kSpeed, held.speed == wanted.speed)) add(kSpeed, synthesizer_.SpeedCommand(wanted.speed));
+    if (newVoice || lacks(kPitch, held.pitch == wanted.pitch)) add(kPitch, synthesizer_.PitchCommand(wanted.pitch));
+    if (newVoice || lacks(kVolume, held.volume == wanted.volume)) {
+        add(kVolume, synthesizer_.VolumeCommand(wanted.volume));
+    }
     deviceSettings_ = wanted;
+    knownSettings_ = kAllSettings;
     return commands;
 }
 
@@ -127,7 +138,8 @@ void Speaker::Feed(const SpeechJob& job, Progress& progress) {
 
 void Speaker::Speak(const SpeechJob& job) {
     if (!channel_.IsSpeaking(job.id)) return;  // stopped before it began
-    const std::string commands = SettingsCommands(job.settings);
+    unsigned written = 0;
+    const std::string commands = SettingsCommands(job.settings, written);
     if (!commands.empty()) synthesizer_.Speak(commands);
 
     Progress progress;
@@ -135,8 +147,10 @@ void Speaker::Speak(const SpeechJob& job) {
     while (true) {
         if (!channel_.IsSpeaking(job.id) || Quitting()) {
             synthesizer_.StopSpeech();
-            // Settings still waiting on the device may have been dropped.
-            if (progress.reached == 0) deviceSettings_.reset();
+            // This message's settings may have been purged with its text
+            // unless the device has reached a mark after them; the others it
+            // still holds.
+            if (progress.reached == 0) knownSettings_ &= ~written;
             return;
         }
         Feed(job, progress);
@@ -150,7 +164,7 @@ void Speaker::Speak(const SpeechJob& job) {
             log_.Error("the synthesizer has not answered for " + std::to_string(timing_.silenceLimit.count()) +
                        " ms; the message is abandoned");
             synthesizer_.StopSpeech();
-            deviceSettings_.reset();
+            knownSettings_ = 0;
             channel_.SendEvents(job.id, "703 STOP\n", true);
             return;
         }

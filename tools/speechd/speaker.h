@@ -65,7 +65,9 @@ private:
     void Speak(const SpeechJob& job);
     // Sends what fits ahead of the device's position; false once stopped.
     void Feed(const SpeechJob& job, Progress& progress);
-    std::string SettingsCommands(const DeviceSettings& wanted);
+    // The commands that give the device `wanted` where it may differ; adds
+    // to `written` the settings they set.
+    std::string SettingsCommands(const DeviceSettings& wanted, unsigned& written);
     std::string PieceText(const SpeechJob& job, size_t index);
     // Waits one poll interval, less when interrupted.
     void WaitForPoll();
@@ -85,8 +87,11 @@ private:
     bool quit_ = false;
     std::thread thread_;
 
-    // What the device was last told, while known (speaking thread only).
-    std::optional<DeviceSettings> deviceSettings_;
+    // What the device was last told (speaking thread only), and which of
+    // those settings it is known to hold: a stop may purge a command before
+    // the device takes it.
+    DeviceSettings deviceSettings_;
+    unsigned knownSettings_ = 0;
 };
 
 }  // namespace speechd

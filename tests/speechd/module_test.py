@@ -1,0 +1,64 @@
+"""sd_talvern spoken to directly in the module protocol, with the emulator as
+the device: what reaches the device for a given exchange."""
+
+import re
+import shutil
+import tempfile
+import unittest
+
+from harness import Emulator, Module, wait_for
+
+LONG_TEXT = " ".join(["This sentence goes on for quite a while before it ends"] * 4)
+
+# The device's setting commands: language, voice, speed, pitch, volume.
+SETTING_COMMAND = re.compile(r"@=\d|@V\d|@W\d|@F[0-9A-H]|@A[0-9A-H]")
+
+
+class ModuleTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="sd-talvern-test-")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.emulator = Emulator(self.folder, 1.0)
+        self.addCleanup(self.emulator.close)
+        self.module = Module(self.folder, self.emulator.port)
+        self.addCleanup(self.module.close)
+        self.assertEqual(self.module.exchange("INIT")[-1], "299 OK LOADED SUCCESSFULLY", self.module.log())
+
+    def speak(self, text):
+        self.assertEqual(self.module.exchange("SPEAK", text), ["200 OK SPEAKING"])
+
+    def speak_to_the_end(self, text):
+        after = self.module.line_count()
+        self.speak(text)
+        self.module.wait_event("702 END", after)
+
+    def speak_and_stop_before_the_first_mark(self):
+        after = self.module.line_count()
+        self.speak(LONG_TEXT)
+        self.module.wait_event("701 BEGIN", after)
+        self.assertTrue(wait_for(lambda: "This" in self.emulator.received(), 5))
+        self.module.send("STOP")
+        self.module.wait_event("703 STOP", after)
+
+    def sent_after_the_stop(self, text):
+        """What the device received between the last stop and `text`."""
+        self.assertTrue(wait_for(lambda: text in self.emulator.received(), 5), self.module.log())
+        received = self.emulator.received()
+        return received[received.rindex("\x18"):received.index(text)]
+
+    def test_a_stop_leaves_the_settings_the_device_already_holds(self):
+        self.speak_to_the_end("one")
+        self.speak_and_stop_before_the_first_mark()
+        self.speak("three")
+        self.assertEqual(SETTING_COMMAND.findall(self.sent_after_the_stop("three")), [])
+
+    def test_a_setting_of_the_stopped_message_is_sent_again_alone(self):
+        self.speak_to_the_end("one")
+        self.assertEqual(self.module.exchange("SET", "rate=100")[-1], "203 OK SETTINGS RECEIVED")
+        self.speak_and_stop_before_the_first_mark()
+        self.speak("three")
+        self.assertEqual(SETTING_COMMAND.findall(self.sent_after_the_stop("three")), ["@W9"])
+
+
+if __name__ == "__main__":
+    unittest.main()
