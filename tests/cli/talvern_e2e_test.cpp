@@ -192,7 +192,7 @@ struct FailureCase {
 
 TEST_F(Talvern, EachFailureIsOneLineWithItsOwnExitCode) {
     const FailureCase cases[] = {
-        {{"--port", kMissingPort, "voices"}, 5, "talvern: cannot open the port \"" + kMissingPort + "\": check that "},
+        {{"--port", kMissingPort, "voices"}, 5, "talvern: cannot open the port \"" + kMissingPort + "\": "},
         {{"--library", "no-such-library", "voices"}, 4, "talvern: cannot use the driver library: "},
         {{"--port", emulator.PortDescription(), "say", "--voice", "Zed", "hi"},
          6,

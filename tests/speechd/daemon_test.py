@@ -174,5 +174,16 @@ class DaemonTest(unittest.TestCase):
         self.assertIn("still there", self.emulator.spoken())
 
 
+class DeviceNameTest(unittest.TestCase):
+    def test_a_long_link_with_colons_leads_to_the_device(self):
+        # As Linux names a USB adapter in /dev/serial/by-path.
+        fixture = DaemonFixture(port_link="serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0")
+        self.addCleanup(fixture.close)
+        self.assertGreater(len(fixture.port), 60)
+        result = fixture.daemon.spd_say("-w", "-o", "talvern", "found by its link")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertIn("found by its link", fixture.emulator.spoken(), "\n" + fixture.daemon.log())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -202,14 +202,14 @@ class Module:
 
 class Daemon:
     """speech-dispatcher on a socket of its own, with talvern as its default
-    module speaking to `emulator`."""
+    module speaking to the device at `port`."""
 
-    def __init__(self, folder, emulator):
+    def __init__(self, folder, port):
         self.folder = folder
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "modules"))
         module_config = os.path.join(config, "modules", "talvern.conf")
-        write_module_config(module_config, emulator.port)
+        write_module_config(module_config, port)
         with open(os.path.join(config, "speechd.conf"), "w") as out:
             out.write(f'AddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
             out.write('DefaultModule talvern\n')
@@ -258,15 +258,24 @@ class Daemon:
 
 
 class DaemonFixture:
-    """A temporary folder with the emulator and the daemon in it."""
+    """A temporary folder with the emulator and the daemon in it. With
+    `port_link`, the module is given that link (made in the folder, folders
+    and all) to the emulator's terminal in place of the terminal's own."""
 
-    def __init__(self, rate=1.0):
+    def __init__(self, rate=1.0, port_link=None):
         self.folder = tempfile.mkdtemp(prefix="speechd-test-")
         self.emulator = None
         self.daemon = None
         try:
             self.emulator = Emulator(self.folder, rate)
-            self.daemon = Daemon(self.folder, self.emulator)
+            port = self.emulator.port
+            if port_link:
+                link = os.path.join(self.folder, port_link)
+                os.makedirs(os.path.dirname(link))
+                os.symlink(self.emulator.link, link)
+                port = link + port[len(self.emulator.link):]
+            self.port = port
+            self.daemon = Daemon(self.folder, port)
         except BaseException:
             self.close()
             raise

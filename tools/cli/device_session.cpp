@@ -2,6 +2,7 @@
 
 #include "emulator_process.h"
 #include "exit_codes.h"
+#include "port_name.h"
 #include "program_paths.h"
 
 namespace cli {
@@ -49,6 +50,12 @@ void DeviceSession::Open() {
         emulator_ = std::make_unique<EmulatorProcess>(program);
         portDescription_ = emulator_->PortDescription();
     }
+    // What the driver gets: links followed, a device name with colons found.
+    const host::PortName name = host::ResolvePortName(portDescription_);
+    if (!name.problem.empty()) {
+        throw Failure{ExitCode::Port, "cannot open the port \"" + portDescription_ + "\": " + name.problem};
+    }
+    portDescription_ = name.description;
     const int32_t result = driver_.Open(portDescription_);
     if (result == kPortCannotBeOpened) {
         throw Failure{ExitCode::Port, "cannot open the port \"" + portDescription_ + "\": " + PortAdvice(portDescription_)};

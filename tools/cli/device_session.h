@@ -38,6 +38,7 @@ public:
 
     const host::DriverLibrary& driver() const { return driver_; }
     const std::string& libraryPath() const { return libraryPath_; }
+    // The description as the driver got it, once Open has resolved its device name.
     const std::string& portDescription() const { return portDescription_; }
     // The emulator speaking in the device's place, or null.
     EmulatorProcess* emulator() const { return emulator_.get(); }

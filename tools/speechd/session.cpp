@@ -5,6 +5,7 @@
 
 #include "language_table.h"
 #include "message_chunks.h"
+#include "port_name.h"
 #include "settings_mapping.h"
 #include "ssml.h"
 #include "text_util.h"
@@ -108,8 +109,11 @@ void Session::Init(const Hold& hold) {
     }
     std::string failure = synthesizer_.Load(config_.library);
     if (failure.empty()) {
-        const int32_t result = synthesizer_.Open(config_.port);
-        if (result != 0) {
+        // Resolved at every open: a link may lead to another device by now.
+        const host::PortName port = host::ResolvePortName(config_.port);
+        if (!port.problem.empty()) {
+            failure = "cannot open the synthesizer's port \"" + config_.port + "\": " + port.problem;
+        } else if (const int32_t result = synthesizer_.Open(port.description); result != 0) {
             failure = "cannot open the synthesizer's port \"" + config_.port + "\" (driver result " +
                       std::to_string(result) + ")";
         }
