@@ -111,7 +111,7 @@ std::string EmulatorProcess::Ask(const std::string& command) {
 bool EmulatorProcess::Idle() {
     // Idle counts only once nothing more has arrived since the last look:
     // bytes still on their way through the pseudo-terminal are not spoken yet.
-    const std::string received = Ask("received");
+    const std::string received = Ask("received-count");
     const bool settled = received == lastReceived_;
     lastReceived_ = received;
     return settled && Ask("idle") == "ok 1";

@@ -37,6 +37,7 @@ private:
     std::string transcriptPath_;
     std::string devicePath_;
     int controlPort_ = 0;
+    // How many bytes it had received at the last look.
     std::string lastReceived_;
 };
 

@@ -29,6 +29,8 @@ std::string Query(std::string_view name, Emulator& emulator, bool& known) {
     Synthesizer& synthesizer = emulator.synthesizer();
     known = true;
     if (name == "received") return "ok " + hex_codec::Encode(synthesizer.Received());
+    // What a host that only waits asks, at the same cost however much came.
+    if (name == "received-count") return Ok(std::to_string(synthesizer.Received().size()));
     if (name == "spoken") return "ok " + hex_codec::Encode(synthesizer.Spoken());
     if (name == "pending") return Ok(std::to_string(synthesizer.Pending()));
     if (name == "idle") return Ok(synthesizer.Idle() ? "1" : "0");

@@ -32,9 +32,9 @@ std::vector<SpeakingClock::Happening> SpeakingClock::Advance(double now) {
         } else if (head.kind == Item::Kind::Speed) {
             speed_ = head.speed;
         }
-        bool mark = head.kind == Item::Kind::IndexMark;
+        const bool mark = head.kind == Item::Kind::IndexMark;
         queue_.pop_front();
-        if (mark) happened.push_back({Happening::Kind::IndexReached, {}, Pending()});
+        if (mark) happened.push_back({Happening::Kind::IndexReached, {}, --marksQueued_});
     }
     // Silence is not saved up for later speech.
     if (queue_.empty()) credit_ = 0;
@@ -64,6 +64,7 @@ void SpeakingClock::QueueText(std::string_view text) {
 
 void SpeakingClock::QueueIndexMark() {
     queue_.emplace_back(Item::Kind::IndexMark);
+    ++marksQueued_;
     chunkOpen_ = false;
 }
 
@@ -85,6 +86,7 @@ SpeakingClock::Dropped SpeakingClock::Stop() {
     }
     if (!queue_.empty()) dropped.spokenPart = queue_.front().text.substr(0, queue_.front().spokenCount);
     queue_.clear();
+    marksQueued_ = 0;
     credit_ = 0;
     chunkOpen_ = false;
     // Words that were dropped unspoken separate nothing.
@@ -94,16 +96,12 @@ SpeakingClock::Dropped SpeakingClock::Stop() {
 
 void SpeakingClock::Clear(double rate) {
     queue_.clear();
+    marksQueued_ = 0;
     spoken_.clear();
     rate_ = rate;
     speed_ = kDefaultSpeed;
     credit_ = 0;
     chunkOpen_ = wordsQueued_ = wordBreakDue_ = false;
-}
-
-int SpeakingClock::Pending() const {
-    return static_cast<int>(std::count_if(queue_.begin(), queue_.end(),
-                                          [](const Item& item) { return item.kind == Item::Kind::IndexMark; }));
 }
 
 std::optional<double> SpeakingClock::NextDue() const {

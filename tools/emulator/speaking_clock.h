@@ -57,7 +57,7 @@ public:
     // Back to the state after start, with the given rate.
     void Clear(double rate);
 
-    int Pending() const;
+    int Pending() const { return marksQueued_; }
     bool Idle() const { return queue_.empty(); }
     const std::string& Spoken() const { return spoken_; }
     // When the next happening is due, if anything is queued.
@@ -78,6 +78,9 @@ private:
     double SecondsPerCharacter() const;
 
     std::deque<Item> queue_;
+    // The index marks in queue_, kept as it changes: a host asks at every
+    // step, and the queue can be long.
+    int marksQueued_ = 0;
     std::string spoken_;
     double rate_;
     int speed_ = kDefaultSpeed;
