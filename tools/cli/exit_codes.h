@@ -16,8 +16,11 @@ enum class ExitCode : int {
     UnknownName = 6,  // no such voice or language
     NoDevice = 7,     // no port given where one is needed; emulator not started
     TimedOut = 8,     // the synthesizer stopped reporting progress
-    File = 9,         // a file cannot be read
+    File = 9,         // a file cannot be read, or is not text
+    OutOfMemory = 10,
+    Unexpected = 11,  // a failure of the system that no other status names
     Interrupted = 130,
+    OutputClosed = 141,  // standard output or error lost its reader, as for SIGPIPE
 };
 
 // The table printed by --help.

@@ -2,7 +2,9 @@
 // screen reader would, and tells what the driver and the synthesizer offer.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <map>
 
 #include "exit_codes.h"
@@ -26,9 +28,7 @@ int Report(const CLI::ParseError& error) {
                                std::string(error.what()) + " (see talvern --help)"});
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app("Makes the TALVERN speech synthesizer speak, through its driver library.", "talvern");
     app.set_version_flag("--version", "talvern " TALVERN_VERSION);
     app.require_subcommand(1);
@@ -101,4 +101,19 @@ int main(int argc, char** argv) {
         return Report(failure);
     }
     return static_cast<int>(ExitCode::Usage);
+}
+
+}  // namespace
+
+// Nothing that the standard library throws ends the program unreported.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("talvern: out of memory\n", stderr);
+        return static_cast<int>(ExitCode::OutOfMemory);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "talvern: %s\n", error.what());
+        return static_cast<int>(ExitCode::Unexpected);
+    }
 }
