@@ -16,19 +16,19 @@ namespace {
 class Feed {
 public:
     Feed(size_t words, size_t perClause, FeedSettings settings, bool marks = true)
-        : words_(words, "w"),
-          feeder_(words_,
-                  PlanClauses(words_, {static_cast<int32_t>(perClause), static_cast<int32_t>(perClause)},
-                              marks ? MarkMode::Word : MarkMode::None),
-                  settings, marks) {}
+        : clauses_(PlanClauses(std::vector<std::string>(words, "w"),
+                               {static_cast<int32_t>(perClause), static_cast<int32_t>(perClause)},
+                               marks ? MarkMode::Word : MarkMode::None)),
+          feeder_(settings, marks) {}
 
-    // The clause that may go now, as (clause, first mark), sent at once;
-    // nothing when the feeder holds it back.
+    // The next clause, if it may go now, as (clause, first mark), sent at
+    // once; nothing when the feeder holds it back.
     std::optional<std::pair<size_t, uint32_t>> SendNext() {
-        const std::optional<Batch> batch = feeder_.Next();
-        if (!batch) return std::nullopt;
-        feeder_.Sent(*batch, 0, nowMs_);
-        return std::make_pair(batch->clause, batch->firstMark);
+        if (next_ == clauses_.size()) return std::nullopt;
+        const std::optional<uint32_t> first = feeder_.MayGo(clauses_[next_]);
+        if (!first) return std::nullopt;
+        feeder_.Sent(clauses_[next_], *first, 0, nowMs_);
+        return std::make_pair(next_++, *first);
     }
     // The device reports `mark` as the last one reached. The first query
     // after a write only takes in late answers, so two are made.
@@ -37,11 +37,13 @@ public:
         feeder_.QueryAnswered(nowMs_, mark);
         feeder_.QueryAnswered(++nowMs_, mark);
     }
+    bool Finished() const { return next_ == clauses_.size() && !feeder_.HasPendingMarks(); }
     SpeechFeeder& feeder() { return feeder_; }
     uint64_t& nowMs() { return nowMs_; }
 
 private:
-    std::vector<std::string> words_;
+    std::vector<Clause> clauses_;
+    size_t next_ = 0;
     SpeechFeeder feeder_;
     uint64_t nowMs_ = 0;
 };
@@ -113,14 +115,32 @@ TEST(SpeechFeeder, NumbersStartAgainFromOneOnlyWhenNothingIsPendingAndProgressNe
     feed.Reach(4);
     EXPECT_EQ(feed.SendNext(), Clause(3, 5));
     feed.Reach(8);
-    EXPECT_TRUE(feed.feeder().Finished());
+    EXPECT_TRUE(feed.Finished());
     EXPECT_EQ(feed.feeder().WordsSpoken(), 16u);
 }
 
 TEST(SpeechFeeder, WithoutMarksEverythingGoesAtOnce) {
     Feed feed(60, 10, Capacity(5, 0), false);
     for (size_t clause = 0; clause < 6; ++clause) EXPECT_EQ(feed.SendNext(), Clause(clause, 0));
-    EXPECT_TRUE(feed.feeder().Finished());
+    EXPECT_TRUE(feed.Finished());
+}
+
+// An answer naming a mark before the last one reached, or beyond the last
+// one sent (as "I-F" reads, -15 pending), is not believed: progress stays,
+// the time-out still runs, and the first such answer is told once.
+TEST(SpeechFeeder, PositionsThatCannotBeTrueAreIgnoredAndToldOnce) {
+    Feed feed(20, 10, FeedSettings{});
+    feed.SendNext();
+    feed.Reach(4);
+    feed.Reach(25);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 4u);
+    EXPECT_EQ(feed.feeder().TakeImpossibleAnswer(), 25);
+    feed.Reach(3);
+    EXPECT_EQ(feed.feeder().WordsSpoken(), 4u);
+    EXPECT_EQ(feed.feeder().TakeImpossibleAnswer(), std::nullopt);
+    EXPECT_TRUE(feed.feeder().TimedOut(feed.nowMs() + SpeechFeeder::StallAllowanceMs(20)));
+    feed.Reach(10);
+    EXPECT_FALSE(feed.feeder().HasPendingMarks());
 }
 
 TEST(SpeechFeeder, ItTimesOutWhenNoMarkIsReachedInTheTimeTheQueuedTextTakes) {

@@ -18,7 +18,42 @@ TEST(SplitWords, ControlCharactersSeparateWordsSoNoneReachesTheDevice) {
     EXPECT_EQ(SplitWords(" \r\n\t"), Words{});
 }
 
-// A clause as its first word, its number of words and its marks.
+// Text that arrives in pieces cut anywhere, even inside a word or a UTF-8
+// character, gives the words of the whole text, each once and whole.
+TEST(WordSplitter, PiecesCutAnywhereGiveTheWordsOfTheWholeText) {
+    const std::string text = "  caf\xc3\xa9 na\xc3\xafve\tend.\r\n\xe2\x82\xac  x";
+    const Words whole = SplitWords(text);
+    EXPECT_EQ(whole, (Words{"caf\xc3\xa9", "na\xc3\xafve", "end.", "\xe2\x82\xac", "x"}));
+    for (size_t pieceSize = 1; pieceSize <= text.size(); ++pieceSize) {
+        WordSplitter splitter;
+        Words words;
+        WordCounter counter;
+        for (size_t at = 0; at < text.size(); at += pieceSize) {
+            splitter.Feed(std::string_view(text).substr(at, pieceSize), words);
+            counter.Feed(std::string_view(text).substr(at, pieceSize));
+        }
+        splitter.Finish(words);
+        EXPECT_EQ(words, whole) << "pieces of " << pieceSize;
+        EXPECT_EQ(counter.count(), whole.size()) << "pieces of " << pieceSize;
+    }
+}
+
+// A pause in the input ends the clause early; sentence marks still end it
+// with a mark, so that its end can be followed.
+TEST(ClausePlanner, AFlushedClauseEndsWithAMarkForSentences) {
+    ClausePlanner sentences({10, 50}, MarkMode::Sentence);
+    EXPECT_FALSE(sentences.Add("Hello."));
+    EXPECT_FALSE(sentences.Add("again"));
+    const std::optional<Clause> clause = sentences.Flush();
+    ASSERT_TRUE(clause);
+    EXPECT_EQ(clause->words, (Words{"Hello.", "again"}));
+    EXPECT_EQ(clause->marksAfter, (std::vector<size_t>{0, 1}));
+    EXPECT_FALSE(sentences.Holding());
+    EXPECT_FALSE(sentences.Flush());
+}
+
+// A clause as its first word (counted through the whole text), its number
+// of words and its marks (also counted through the whole text).
 struct Planned {
     size_t first;
     size_t count;
@@ -30,8 +65,13 @@ struct Planned {
 
 std::vector<Planned> Plan(const Words& words, ClauseSettings settings, MarkMode mode) {
     std::vector<Planned> planned;
+    size_t first = 0;
     for (const Clause& clause : PlanClauses(words, settings, mode)) {
-        planned.push_back({clause.firstWord, clause.wordCount, clause.marksAfter});
+        std::vector<size_t> marks;
+        for (size_t mark : clause.marksAfter) marks.push_back(first + mark);
+        planned.push_back({first, clause.words.size(), marks});
+        EXPECT_EQ(clause.words, Words(words.begin() + first, words.begin() + first + clause.words.size()));
+        first += clause.words.size();
     }
     return planned;
 }
@@ -76,8 +116,8 @@ TEST(PlanClauses, NoClauseCarriesMoreMarksThanTheDeviceCanCount) {
     const Words words(600, "word");
     std::vector<size_t> sizes;
     for (const Clause& clause : PlanClauses(words, {1000, 100000}, MarkMode::Word)) {
-        EXPECT_EQ(clause.marksAfter.size(), clause.wordCount);
-        sizes.push_back(clause.wordCount);
+        EXPECT_EQ(clause.marksAfter.size(), clause.words.size());
+        sizes.push_back(clause.words.size());
     }
     EXPECT_EQ(sizes, (std::vector<size_t>{255, 255, 90}));
 }

@@ -1,6 +1,5 @@
 #include "device_session.h"
 
-#include "emulator_process.h"
 #include "exit_codes.h"
 #include "port_name.h"
 #include "program_paths.h"
@@ -69,13 +68,12 @@ void DeviceSession::Open() {
 
 void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
 
-std::string DeviceSession::Close() {
+void DeviceSession::Close(const EmulatorProcess::LineSink& eachLine) {
     if (opened_) driver_.Close();
     opened_ = false;
-    if (!emulator_) return std::string();
-    std::string transcript = emulator_->Stop();
+    if (!emulator_) return;
+    emulator_->Stop(eachLine);
     emulator_.reset();
-    return transcript;
 }
 
 }  // namespace cli

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "emulator_process.h"
+
 #include "driver_library.h"
 
 namespace cli {
-
-class EmulatorProcess;
 
 struct ConnectionOptions {
     std::string port;     // empty: the emulator, on Linux
@@ -43,8 +43,9 @@ public:
     // The emulator speaking in the device's place, or null.
     EmulatorProcess* emulator() const { return emulator_.get(); }
 
-    // Closes the port. Returns the emulator's transcript, if one ran.
-    std::string Close();
+    // Closes the port and ends the emulator, if one ran, giving its
+    // transcript line by line to `eachLine` when there is one.
+    void Close(const EmulatorProcess::LineSink& eachLine = nullptr);
 
 private:
     host::DriverLibrary driver_;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "exit_codes.h"
 
@@ -66,6 +65,8 @@ EmulatorProcess::EmulatorProcess(const std::string& program) {
         // Gone with this program, even if it is killed.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
+        // This program ignores SIGPIPE for itself; the emulator need not.
+        signal(SIGPIPE, SIG_DFL);
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
@@ -117,8 +118,8 @@ bool EmulatorProcess::Idle() {
     return settled && Ask("idle") == "ok 1";
 }
 
-std::string EmulatorProcess::Stop() {
-    if (folder_.empty()) return std::string();
+void EmulatorProcess::Stop(LineSink eachLine) {
+    if (folder_.empty()) return;
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         int status = 0;
@@ -127,13 +128,13 @@ std::string EmulatorProcess::Stop() {
     }
     if (output_ >= 0) close(output_);
     output_ = -1;
-    std::ifstream file(transcriptPath_, std::ios::binary);
-    std::stringstream transcript;
-    transcript << file.rdbuf();
+    if (eachLine != nullptr) {
+        std::ifstream file(transcriptPath_, std::ios::binary);
+        for (std::string line; std::getline(file, line);) eachLine(line);
+    }
     std::error_code error;
     std::filesystem::remove_all(folder_, error);
     folder_.clear();
-    return transcript.str();
 }
 
 }  // namespace cli

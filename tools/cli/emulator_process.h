@@ -3,8 +3,8 @@
 // reaches this program alone, which stops speech before the emulator goes.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace cli {
 
@@ -23,15 +23,16 @@ public:
     // Whether it has taken in everything sent and spoken all of it.
     bool Idle();
 
-    // Ends it and returns its transcript.
-    std::string Stop();
+    using LineSink = void (*)(const std::string& line);
+    // Ends it, and gives its transcript line by line to `eachLine`, if set.
+    void Stop(LineSink eachLine = nullptr);
 
 private:
     std::string Ask(const std::string& command);
     // Cleans up what the constructor made, then fails with the message.
     [[noreturn]] void Abandon(const std::string& message);
 
-    pid_t pid_ = -1;
+    int pid_ = -1;
     int output_ = -1;
     std::string folder_;
     std::string transcriptPath_;

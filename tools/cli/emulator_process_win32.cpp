@@ -11,6 +11,6 @@ EmulatorProcess::EmulatorProcess(const std::string& program) {
 }
 EmulatorProcess::~EmulatorProcess() = default;
 bool EmulatorProcess::Idle() { return true; }
-std::string EmulatorProcess::Stop() { return std::string(); }
+void EmulatorProcess::Stop(LineSink) {}
 
 }  // namespace cli

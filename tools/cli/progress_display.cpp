@@ -1,5 +1,6 @@
 #include "progress_display.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -14,7 +15,8 @@ namespace cli {
 
 namespace {
 
-std::string Counts(size_t spoken, size_t total) {
+std::string Counts(uint64_t spoken, uint64_t total) {
+    if (total == 0) return std::to_string(spoken) + " words";
     return std::to_string(spoken) + "/" + std::to_string(total) + " words";
 }
 
@@ -29,20 +31,22 @@ std::string Fit(std::string text, size_t width) {
 
 }  // namespace
 
-std::string FormatBar(size_t spoken, size_t total, const std::string& speakingNow, size_t width) {
-    constexpr size_t kBarCells = 20;
-    const size_t filled = total == 0 ? kBarCells : spoken * kBarCells / total;
-    std::string line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') + "] " +
-                       Counts(spoken, total);
+std::string FormatBar(uint64_t spoken, uint64_t total, const std::string& speakingNow, size_t width) {
+    constexpr uint64_t kBarCells = 20;
+    std::string line = Counts(spoken, total);
+    if (total != 0) {
+        const size_t filled = static_cast<size_t>(std::min(spoken, total) * kBarCells / total);
+        line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') + "] " + line;
+    }
     if (!speakingNow.empty()) line += "  " + speakingNow;
     return Fit(line, width);
 }
 
-std::string FormatLine(size_t spoken, size_t total, const std::string& speakingNow) {
+std::string FormatLine(uint64_t spoken, uint64_t total, const std::string& speakingNow) {
     return speakingNow.empty() ? Counts(spoken, total) : Counts(spoken, total) + ": " + speakingNow;
 }
 
-void ProgressDisplay::Update(size_t spoken, size_t total, const std::string& speakingNow) {
+void ProgressDisplay::Update(uint64_t spoken, uint64_t total, const std::string& speakingNow) {
     if (style_ == ProgressStyle::Quiet) return;
     const std::string text = style_ == ProgressStyle::Bar ? FormatBar(spoken, total, speakingNow, width_ - 1)
                                                           : FormatLine(spoken, total, speakingNow);
@@ -58,7 +62,7 @@ void ProgressDisplay::Update(size_t spoken, size_t total, const std::string& spe
     shown_ = text;
 }
 
-void ProgressDisplay::Finish(size_t spoken, size_t total) {
+void ProgressDisplay::Finish(uint64_t spoken, uint64_t total) {
     Update(spoken, total, std::string());
     if (barOnScreen_) out_ << '\n';
     barOnScreen_ = false;

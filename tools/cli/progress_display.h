@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -11,18 +12,19 @@ namespace cli {
 enum class ProgressStyle { Bar, Lines, Quiet };
 
 // The bar for a terminal line of `width` columns: "[####....] 3/8 words  now".
-std::string FormatBar(size_t spoken, size_t total, const std::string& speakingNow, size_t width);
-// A plain line: "3/8 words: now".
-std::string FormatLine(size_t spoken, size_t total, const std::string& speakingNow);
+// A total of 0 is not known (a text still arriving): "3 words  now".
+std::string FormatBar(uint64_t spoken, uint64_t total, const std::string& speakingNow, size_t width);
+// A plain line: "3/8 words: now", or "3 words: now".
+std::string FormatLine(uint64_t spoken, uint64_t total, const std::string& speakingNow);
 
 class ProgressDisplay {
 public:
     ProgressDisplay(ProgressStyle style, std::ostream& out, size_t width) : style_(style), out_(out), width_(width) {}
 
     // Shows the state if it differs from what is shown.
-    void Update(size_t spoken, size_t total, const std::string& speakingNow);
+    void Update(uint64_t spoken, uint64_t total, const std::string& speakingNow);
     // Ends the display with a last line.
-    void Finish(size_t spoken, size_t total);
+    void Finish(uint64_t spoken, uint64_t total);
     // A note between progress lines (on a terminal, below the bar).
     void Note(const std::string& text);
 

@@ -1,20 +1,19 @@
 #include "say_command.h"
 
 #include <chrono>
-#include <fstream>
+#include <deque>
 #include <iostream>
-#include <iterator>
-#include <sstream>
-#include <thread>
 
 #include "ansi_text.h"
+#include "device_watch.h"
 #include "emulator_process.h"
+#include "events.h"
 #include "exit_codes.h"
 #include "index_listener.h"
-#include "interrupt.h"
 #include "line_speed.h"
 #include "progress_display.h"
 #include "speech_feeder.h"
+#include "text_input.h"
 #include "voice_settings.h"
 
 namespace cli {
@@ -23,50 +22,36 @@ namespace {
 
 using host::Entry;
 
-// Between two position queries; also how soon Ctrl-C is noticed.
-constexpr std::chrono::milliseconds kPollInterval{50};
+// Between two position queries.
+constexpr uint64_t kPollIntervalMs = 50;
+// Input that stops coming for this long ends the clause it is in: a line
+// from a pipe is spoken once it is there, even without punctuation.
+constexpr uint64_t kPauseMs = 100;
+// How often the device's path is looked at while nothing else happens.
+constexpr uint64_t kDeviceCheckMs = 1000;
 // At most this many words are shown as being spoken now.
 constexpr size_t kWordsShown = 8;
 
-std::string ReadText(const SayOptions& options) {
-    if (!options.file.empty()) {
-        std::ifstream file(options.file, std::ios::binary);
-        if (!file) throw Failure{ExitCode::File, "cannot read " + options.file};
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (!options.text.empty()) {
-        std::string joined;
-        for (const std::string& part : options.text) joined += (joined.empty() ? "" : " ") + part;
-        return joined;
-    }
-    std::stringstream input;
-    input << std::cin.rdbuf();
-    return input.str();
-}
-
-// The words as the driver takes them: in the ANSI code page. Text from a
-// Linux terminal or file is UTF-8 as a rule; Windows passes ANSI already.
-std::vector<std::string> ForDriver(const std::vector<std::string>& words) {
+// A word as the driver takes it: in the ANSI code page. Text from a Linux
+// terminal or file is UTF-8 as a rule; Windows passes ANSI already.
+std::string ForDriver(const std::string& word) {
 #ifdef _WIN32
-    return words;
+    return word;
 #else
-    std::vector<std::string> converted;
-    converted.reserve(words.size());
-    for (const std::string& word : words) converted.push_back(IsUtf8(word) ? Utf8ToAnsi(word) : word);
-    return converted;
+    return IsUtf8(word) ? Utf8ToAnsi(word) : word;
 #endif
 }
 
 // One clause as the driver's Speak takes it: the words, an index mark after
 // each marked word, and a flush so that the synthesizer starts on it.
-std::string ClauseText(const host::DriverLibrary& driver, const std::vector<std::string>& words, const Clause& clause,
-                       uint32_t firstMark, const std::string& flush) {
+std::string ClauseText(const host::DriverLibrary& driver, const Clause& clause, uint32_t firstMark,
+                       const std::string& flush) {
     std::string text;
     auto mark = clause.marksAfter.begin();
     uint32_t number = firstMark;
-    for (size_t word = clause.firstWord; word < clause.firstWord + clause.wordCount; ++word) {
-        if (word > clause.firstWord) text += ' ';
-        text += words[word];
+    for (size_t word = 0; word < clause.words.size(); ++word) {
+        if (word > 0) text += ' ';
+        text += ForDriver(clause.words[word]);
         if (mark != clause.marksAfter.end() && *mark == word) {
             text += driver.IndexCommand(number++);
             ++mark;
@@ -75,9 +60,9 @@ std::string ClauseText(const host::DriverLibrary& driver, const std::vector<std:
     return text + flush;
 }
 
-std::string WordsFrom(const std::vector<std::string>& words, size_t first, size_t count) {
+std::string FirstWords(const std::deque<std::string>& words, uint64_t count) {
     std::string shown;
-    for (size_t i = first; i < first + std::min(count, kWordsShown) && i < words.size(); ++i) {
+    for (size_t i = 0; i < count && i < kWordsShown && i < words.size(); ++i) {
         shown += (shown.empty() ? "" : " ") + words[i];
     }
     if (count > kWordsShown) shown += " ...";
@@ -86,14 +71,9 @@ std::string WordsFrom(const std::vector<std::string>& words, size_t first, size_
 
 // The emulator's log as a reader wants it after the progress: without the
 // index marks and position queries, which the progress has shown.
-std::string WithoutIndexEvents(const std::string& transcript) {
-    std::istringstream lines(transcript);
-    std::string shown, line;
-    while (std::getline(lines, line)) {
-        const size_t event = line.find(' ') + 1;  // after the time
-        if (line.compare(event, 6, "index-") != 0) shown += line + '\n';
-    }
-    return shown;
+void ShowWithoutIndexEvents(const std::string& line) {
+    const size_t event = line.find(' ') + 1;  // after the time
+    if (line.compare(event, 6, "index-") != 0) std::cout << line << '\n';
 }
 
 class Clock {
@@ -107,93 +87,232 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-[[noreturn]] void Stop(const host::DriverLibrary& driver, ExitCode code, const std::string& message) {
-    driver.StopSpeech();
-    throw Failure{code, message};
+int WaitMs(uint64_t nowMs, uint64_t untilMs) {
+    return static_cast<int>(std::min(untilMs > nowMs ? untilMs - nowMs : 0, kDeviceCheckMs));
 }
 
-// An emulator has to be given the time to speak what it was sent before it
-// is ended, also when no mark tells how far it has got.
-void WaitForEmulator(const DeviceSession& session, const Clock& clock, uint64_t allowanceMs) {
-    EmulatorProcess* emulator = session.emulator();
-    if (emulator == nullptr) return;
-    const uint64_t deadline = clock.NowMs() + allowanceMs;
-    while (!emulator->Idle() && clock.NowMs() < deadline) {
-        if (Interrupted()) Stop(session.driver(), ExitCode::Interrupted, "stopped");
-        std::this_thread::sleep_for(kPollInterval);
+// The text, as it arrives, cut into clauses that wait to be sent.
+class ClauseSource {
+public:
+    ClauseSource(TextInput& input, ClauseSettings settings, MarkMode mode) : input_(input), planner_(settings, mode) {}
+
+    // The next clause, if there is one now; takes in what input has come.
+    const Clause* Front(uint64_t nowMs) {
+        while (ready_.empty() && !ended_) {
+            std::optional<std::string> piece = input_.Take();
+            std::vector<std::string> words;
+            if (piece) {
+                lastInputMs_ = nowMs;
+                splitter_.Feed(*piece, words);
+            } else if (input_.Ended()) {
+                ended_ = true;
+                splitter_.Finish(words);
+            }
+            for (std::string& word : words) {
+                if (auto clause = planner_.Add(std::move(word))) ready_.push_back(std::move(*clause));
+            }
+            if (!piece) break;
+        }
+        const bool paused = !splitter_.HoldsPart() && nowMs >= lastInputMs_ + kPauseMs;
+        if (ready_.empty() && (ended_ || paused)) {
+            if (auto clause = planner_.Flush()) ready_.push_back(std::move(*clause));
+        }
+        return ready_.empty() ? nullptr : &ready_.front();
     }
+    Clause PopFront() {
+        Clause clause = std::move(ready_.front());
+        ready_.pop_front();
+        return clause;
+    }
+    bool Ended() const { return ended_ && ready_.empty() && !planner_.Holding(); }
+    // When the words held would go as a clause of their own, if input stays away.
+    uint64_t PauseEndsMs() const {
+        return planner_.Holding() && !splitter_.HoldsPart() ? lastInputMs_ + kPauseMs : UINT64_MAX;
+    }
+
+private:
+    TextInput& input_;
+    WordSplitter splitter_;
+    ClausePlanner planner_;
+    std::deque<Clause> ready_;
+    uint64_t lastInputMs_ = 0;
+    bool ended_ = false;
+};
+
+class SayRun {
+public:
+    SayRun(const SayOptions& options, TextInput& input, DeviceSession& session)
+        : options_(options),
+          session_(session),
+          driver_(session.driver()),
+          watch_(session.portDescription()),
+          marks_(options.marks != MarkMode::None),
+          feeder_(FeedValues(session), marks_),
+          source_(input,
+                  {driver_.Call<int32_t>(Entry::GetMinWordsInClause), driver_.Call<int32_t>(Entry::GetMaxWordsInClause)},
+                  options.marks),
+          flush_(driver_.Text(Entry::FlushCommand)),
+          display_(StyleForStandardOutput(options.quiet), std::cout, TerminalWidth()) {}
+
+    // Whatever ends it early (a stop, input that is not text, no memory)
+    // silences the device first.
+    void Speak(uint64_t total, bool totalKnown, std::string settings) {
+        total_ = total;
+        totalKnown_ = totalKnown;
+        try {
+            SpeakAll(std::move(settings));
+        } catch (...) {
+            driver_.StopSpeech();
+            throw;
+        }
+    }
+
+private:
+    void SpeakAll(std::string settings) {
+        if (!marks_) display_.Note("speaking without index marks (--marks none): no progress to show");
+        IndexListener listener(driver_);
+        std::string prefix = std::move(settings);
+        uint64_t nextQueryMs = 0;
+        while (true) {
+            CheckForStops();
+            const Clause* clause = source_.Front(clock_.NowMs());
+            std::optional<uint32_t> firstMark;
+            if (clause != nullptr && (firstMark = feeder_.MayGo(*clause))) {
+                Send(source_.PopFront(), *firstMark, prefix);
+                prefix.clear();
+                continue;
+            }
+            if (source_.Ended() && !feeder_.HasPendingMarks()) break;
+            if (feeder_.HasPendingMarks() && clock_.NowMs() >= nextQueryMs) {
+                const uint64_t started = clock_.NowMs();
+                feeder_.QueryAnswered(started, listener.Query());
+                nextQueryMs = clock_.NowMs() + kPollIntervalMs;
+                ReportImpossibleAnswer();
+                if (feeder_.TimedOut(clock_.NowMs())) {
+                    throw Failure{ExitCode::TimedOut, "the synthesizer stopped reporting progress after " +
+                                                          WordsDone() +
+                                                          ": check that it is on, and its cable and port settings"};
+                }
+            }
+            ShowProgress();
+            const uint64_t wakeMs =
+                std::min(feeder_.HasPendingMarks() ? nextQueryMs : UINT64_MAX, source_.PauseEndsMs());
+            WaitForEvents(WaitMs(clock_.NowMs(), wakeMs), watch_.descriptor());
+        }
+        if (feeder_.WordsSent() == 0) {
+            throw Failure{ExitCode::Usage, "nothing to say: give a text, --file FILE, or a text on standard input"};
+        }
+        if (marks_) display_.Finish(feeder_.WordsSpoken(), Total());
+        WaitForEmulator();
+    }
+
+    static FeedSettings FeedValues(const DeviceSession& session) {
+        FeedSettings feed;
+        feed.wordsCapacity = session.driver().Call<uint16_t>(Entry::GetWordsCapacity);
+        feed.wordsForceSpeak = session.driver().Call<uint16_t>(Entry::GetWordsForceSpeak);
+        feed.bitsPerSecond = LineSpeedOf(session.portDescription());
+        return feed;
+    }
+
+    void Send(Clause clause, uint32_t firstMark, const std::string& prefix) {
+        const std::string text = prefix + ClauseText(driver_, clause, firstMark, flush_);
+        driver_.Speak(text);
+        feeder_.Sent(clause, firstMark, text.size(), clock_.NowMs());
+        for (const std::string& word : clause.words) charactersSent_ += word.size() + 1;
+        if (!marks_) return;
+        for (std::string& word : clause.words) inFlight_.push_back(std::move(word));
+    }
+
+    void ShowProgress() {
+        if (!marks_) return;
+        const uint64_t spoken = feeder_.WordsSpoken();
+        for (; wordsDropped_ < spoken && !inFlight_.empty(); ++wordsDropped_) inFlight_.pop_front();
+        display_.Update(spoken, Total(), FirstWords(inFlight_, feeder_.WordsInSpeech()));
+    }
+
+    void ReportImpossibleAnswer() {
+        if (const auto answer = feeder_.TakeImpossibleAnswer()) {
+            std::cerr << "talvern: ignored a position the synthesizer cannot have reached (mark " << *answer
+                      << "), and any more like it" << std::endl;
+        }
+    }
+
+    // A known total, or none (0) for a text still arriving.
+    uint64_t Total() const { return totalKnown_ ? std::max(total_, feeder_.WordsSpoken()) : 0; }
+    std::string WordsDone() const {
+        const std::string spoken = std::to_string(feeder_.WordsSpoken());
+        return totalKnown_ ? spoken + " of " + std::to_string(Total()) + " words" : spoken + " words";
+    }
+
+    void CheckForStops() {
+        if (Interrupted()) throw Failure{ExitCode::Interrupted, "stopped after " + WordsDone()};
+        if (OutputGone()) throw Failure{ExitCode::OutputClosed, "the output was closed: stopped after " + WordsDone()};
+        if (watch_.Gone()) {
+            throw Failure{ExitCode::Port, "the synthesizer went away (" + session_.portDescription() +
+                                              "): stopped after " + WordsDone()};
+        }
+    }
+
+    // An emulator has to be given the time to speak what it was sent before
+    // it is ended, also when no mark tells how far it has got.
+    void WaitForEmulator() {
+        EmulatorProcess* emulator = session_.emulator();
+        if (emulator == nullptr) return;
+        const uint64_t deadline =
+            clock_.NowMs() + SpeechFeeder::StallAllowanceMs(marks_ ? 0 : charactersSent_);
+        while (!emulator->Idle() && clock_.NowMs() < deadline) {
+            CheckForStops();
+            WaitForEvents(static_cast<int>(kPollIntervalMs), watch_.descriptor());
+        }
+    }
+
+    const SayOptions& options_;
+    DeviceSession& session_;
+    const host::DriverLibrary& driver_;
+    DeviceWatch watch_;
+    const bool marks_;
+    SpeechFeeder feeder_;
+    ClauseSource source_;
+    const std::string flush_;
+    ProgressDisplay display_;
+    const Clock clock_;
+    uint64_t total_ = 0;
+    bool totalKnown_ = false;
+    uint64_t charactersSent_ = 0;
+    // The words sent and not yet known to be spoken, for the display.
+    std::deque<std::string> inFlight_;
+    uint64_t wordsDropped_ = 0;
+};
+
+TextInput OpenInput(const SayOptions& options) {
+    if (!options.file.empty()) return TextInput::FromFile(options.file);
+    if (!options.text.empty()) return TextInput::FromArguments(options.text);
+    return TextInput::FromStandardInput();
 }
 
 }  // namespace
 
 int RunSay(const ConnectionOptions& connection, const SayOptions& options) {
-    const std::vector<std::string> shownWords = SplitWords(ReadText(options));
-    if (shownWords.empty()) {
+    TextInput input = OpenInput(options);
+    const std::optional<uint64_t> total = input.CountWords();
+    if (total == uint64_t{0}) {
         throw Failure{ExitCode::Usage, "nothing to say: give a text, --file FILE, or a text on standard input"};
     }
-    const std::vector<std::string> words = ForDriver(shownWords);
-
     CatchInterrupt();
+    input.Start();
+
     DeviceSession session(connection);
     session.Open();
-    const host::DriverLibrary& driver = session.driver();
     const std::string settings = SettingsCommands(
-        driver, VoiceChoice{options.voice, options.language, options.speed, options.pitch, options.volume});
+        session.driver(), VoiceChoice{options.voice, options.language, options.speed, options.pitch, options.volume});
+    SayRun run(options, input, session);
+    run.Speak(total.value_or(0), total.has_value(), settings);
 
-    const bool marks = options.marks != MarkMode::None;
-    FeedSettings feed;
-    feed.wordsCapacity = driver.Call<uint16_t>(Entry::GetWordsCapacity);
-    feed.wordsForceSpeak = driver.Call<uint16_t>(Entry::GetWordsForceSpeak);
-    feed.bitsPerSecond = LineSpeedOf(session.portDescription());
-    SpeechFeeder feeder(words,
-                        PlanClauses(words,
-                                    {driver.Call<int32_t>(Entry::GetMinWordsInClause),
-                                     driver.Call<int32_t>(Entry::GetMaxWordsInClause)},
-                                    options.marks),
-                        feed, marks);
-    const std::string flush = driver.Text(Entry::FlushCommand);
-
-    ProgressDisplay display(StyleForStandardOutput(options.quiet), std::cout, TerminalWidth());
-    if (!marks) display.Note("speaking without index marks (--marks none): no progress to show");
-    IndexListener listener(driver);
-    const Clock clock;
-    const size_t total = feeder.WordsTotal();
-    std::string prefix = settings;
-    while (!feeder.Finished()) {
-        if (Interrupted()) {
-            Stop(driver, ExitCode::Interrupted,
-                 "stopped after " + std::to_string(feeder.WordsSpoken()) + " of " + std::to_string(total) + " words");
-        }
-        while (!Interrupted()) {
-            const auto batch = feeder.Next();
-            if (!batch) break;
-            const std::string text =
-                prefix + ClauseText(driver, words, feeder.clauses()[batch->clause], batch->firstMark, flush);
-            driver.Speak(text);
-            feeder.Sent(*batch, text.size(), clock.NowMs());
-            prefix.clear();
-        }
-        if (Interrupted() || !feeder.HasPendingMarks()) continue;
-        const uint64_t started = clock.NowMs();
-        feeder.QueryAnswered(started, listener.Query());
-        display.Update(feeder.WordsSpoken(), total, WordsFrom(shownWords, feeder.WordsSpoken(), feeder.WordsInSpeech()));
-        if (feeder.TimedOut(clock.NowMs())) {
-            Stop(driver, ExitCode::TimedOut,
-                 "the synthesizer stopped reporting progress after " + std::to_string(feeder.WordsSpoken()) + " of " +
-                     std::to_string(total) + " words: check that it is on, and its cable and port settings");
-        }
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    if (marks) display.Finish(feeder.WordsSpoken(), total);
-
-    size_t characters = 0;
-    for (const std::string& word : words) characters += word.size() + 1;
-    WaitForEmulator(session, clock, marks ? SpeechFeeder::StallAllowanceMs(0) : SpeechFeeder::StallAllowanceMs(characters));
-    const std::string transcript = session.Close();
-    if (!transcript.empty() && !options.quiet) {
-        std::cout << "The emulator's transcript, index events left out:\n"
-                  << WithoutIndexEvents(transcript) << std::flush;
-    }
+    const bool transcript = session.emulator() != nullptr && !options.quiet;
+    if (transcript) std::cout << "The emulator's transcript, index events left out:\n";
+    session.Close(transcript ? ShowWithoutIndexEvents : nullptr);
+    std::cout << std::flush;
+    if (OutputGone()) throw Failure{ExitCode::OutputClosed, "the output was closed"};
     return static_cast<int>(ExitCode::Success);
 }
 

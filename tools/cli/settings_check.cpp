@@ -114,7 +114,14 @@ private:
     LineIndex lines_;
 };
 
+// Only a file is read: a folder opens as a stream that throws at its first
+// read, and a device or a pipe may never end.
 std::string ReadBytes(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (!error && type != std::filesystem::file_type::regular) {
+        throw Failure{ExitCode::File, path + " is not a settings file: it is not a regular file"};
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) throw Failure{ExitCode::File, "cannot read " + path};
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

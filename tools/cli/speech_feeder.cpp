@@ -9,60 +9,51 @@ constexpr uint64_t kAnswerAllowanceMs = 100;
 constexpr uint64_t kBitsPerByte = 10;  // start, eight data bits, stop
 }  // namespace
 
-SpeechFeeder::SpeechFeeder(const std::vector<std::string>& words, std::vector<Clause> clauses, FeedSettings settings,
-                           bool marks)
-    : clauses_(std::move(clauses)), settings_(settings), marks_(marks) {
-    wordLengths_.reserve(words.size());
-    for (const std::string& word : words) wordLengths_.push_back(word.size());
+SpeechFeeder::SpeechFeeder(FeedSettings settings, bool marks) : settings_(settings), marks_(marks) {
     if (settings_.bitsPerSecond == 0) settings_.bitsPerSecond = 9600;
 }
 
-std::optional<Batch> SpeechFeeder::Next() {
-    if (nextClause_ == clauses_.size()) return std::nullopt;
-    if (!marks_) return Batch{nextClause_, 0};
-    const Clause& clause = clauses_[nextClause_];
+std::optional<uint32_t> SpeechFeeder::MayGo(const Clause& clause) {
+    if (!marks_) return 0;
     const size_t marks = clause.marksAfter.size();
-    const size_t queued = WordsQueued();
+    const uint64_t queued = WordsQueued();
     if (queued <= settings_.wordsForceSpeak) draining_ = false;
     if (queued > 0) {
         if (draining_) return std::nullopt;
-        if (queued + clause.wordCount > settings_.wordsCapacity) {
+        if (queued + clause.words.size() > settings_.wordsCapacity) {
             draining_ = true;
             return std::nullopt;
         }
         if (pending_.size() + marks > static_cast<size_t>(kMostMarksPending)) return std::nullopt;
     }
     uint32_t first = nextMark_;
-    if (uint64_t{first} + marks - 1 > settings_.lastMarkNumber) {
+    if (marks > 0 && uint64_t{first} + marks - 1 > settings_.lastMarkNumber) {
         // Numbers start again from 1 only once nothing is pending, so that no
         // number can stand for two marks at once.
         if (!pending_.empty()) return std::nullopt;
         first = 1;
     }
-    return Batch{nextClause_, first};
+    return first;
 }
 
-void SpeechFeeder::Sent(const Batch& batch, size_t bytes, uint64_t nowMs) {
-    const Clause& clause = clauses_[batch.clause];
-    uint32_t number = batch.firstMark;
+void SpeechFeeder::Sent(const Clause& clause, uint32_t firstMark, size_t bytes, uint64_t nowMs) {
+    uint32_t number = firstMark;
     auto mark = clause.marksAfter.begin();
-    for (size_t word = clause.firstWord; word < clause.firstWord + clause.wordCount; ++word) {
+    for (size_t word = 0; word < clause.words.size(); ++word) {
         ++wordsSent_;
-        charactersSent_ += wordLengths_[word] + 1;
-        if (mark != clause.marksAfter.end() && *mark == word) {
+        charactersSent_ += clause.words[word].size() + 1;
+        if (marks_ && mark != clause.marksAfter.end() && *mark == word) {
             pending_.push_back({number++, wordsSent_, charactersSent_});
             ++mark;
         }
     }
-    if (marks_) {
+    if (!marks_) return;
+    if (!clause.marksAfter.empty()) {
         nextMark_ = number;
-        if (!clause.marksAfter.empty()) {
-            guardMs_ = nowMs + kAnswerAllowanceMs + bytes * kBitsPerByte * 1000 / settings_.bitsPerSecond;
-            lateAnswersTaken_ = false;
-        }
-        RestartDeadline(nowMs);
+        guardMs_ = nowMs + kAnswerAllowanceMs + bytes * kBitsPerByte * 1000 / settings_.bitsPerSecond;
+        lateAnswersTaken_ = false;
     }
-    ++nextClause_;
+    RestartDeadline(nowMs);
 }
 
 void SpeechFeeder::QueryAnswered(uint64_t startedMs, std::optional<int32_t> reached) {
@@ -71,7 +62,15 @@ void SpeechFeeder::QueryAnswered(uint64_t startedMs, std::optional<int32_t> reac
         lateAnswersTaken_ = true;
         return;
     }
-    if (!reached) return;
+    if (!reached || pending_.empty()) return;
+    // Marks pending are numbered one after the other, so the answer can only
+    // lie between the last mark reached and the last one sent.
+    const int64_t lastReached = int64_t{pending_.front().number} - 1;
+    if (*reached < lastReached || *reached > int64_t{pending_.back().number}) {
+        if (!impossibleAnswerSeen_) impossibleAnswer_ = *reached;
+        impossibleAnswerSeen_ = true;
+        return;
+    }
     bool moved = false;
     while (!pending_.empty() && int64_t{pending_.front().number} <= *reached) {
         wordsSpoken_ = pending_.front().wordsThrough;
@@ -80,6 +79,12 @@ void SpeechFeeder::QueryAnswered(uint64_t startedMs, std::optional<int32_t> reac
         moved = true;
     }
     if (moved) RestartDeadline(startedMs);
+}
+
+std::optional<int32_t> SpeechFeeder::TakeImpossibleAnswer() {
+    std::optional<int32_t> answer = impossibleAnswer_;
+    impossibleAnswer_.reset();
+    return answer;
 }
 
 }  // namespace cli

@@ -1,16 +1,16 @@
-// Feeds planned clauses to the synthesizer the way a host must: a bounded
-// number of words queued on the device, a bounded number of index marks
-// pending, marks numbered so that progress can always be told, and progress
-// read only from answers that are known to describe what was sent.
-// Pure: the caller sends, queries and keeps the time; this decides.
+// Feeds clauses to the synthesizer the way a host must: a bounded number of
+// words queued on the device, a bounded number of index marks pending, marks
+// numbered so that progress can always be told, and progress read only from
+// answers that are known to describe what was sent and that can be true.
+// Pure: the caller plans, sends, queries and keeps the time; this decides.
+// It keeps nothing of the text but the counts of what is on the device, so
+// a text of any length costs the same.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "speech_plan.h"
 
@@ -27,67 +27,58 @@ struct FeedSettings {
     uint32_t lastMarkNumber = 65535;
 };
 
-// One clause to send now; its marks are numbered firstMark, firstMark + 1...
-struct Batch {
-    size_t clause = 0;
-    uint32_t firstMark = 0;
-};
-
 class SpeechFeeder {
 public:
     // With marks false, nothing can be followed: every clause goes at once.
-    SpeechFeeder(const std::vector<std::string>& words, std::vector<Clause> clauses, FeedSettings settings,
-                 bool marks);
+    SpeechFeeder(FeedSettings settings, bool marks);
 
-    // The clause that may go now, or nothing while the device holds enough
-    // (or everything has been sent). Sending it must follow, then Sent.
-    std::optional<Batch> Next();
-    // The batch went out in one write of `bytes` bytes, finished at `nowMs`.
-    void Sent(const Batch& batch, size_t bytes, uint64_t nowMs);
+    // Whether `clause` may go now, as the number its first mark gets (0
+    // without marks); nothing while the device holds enough. Sending it
+    // must follow, then Sent.
+    std::optional<uint32_t> MayGo(const Clause& clause);
+    // The clause went out in one write of `bytes` bytes, finished at `nowMs`.
+    void Sent(const Clause& clause, uint32_t firstMark, size_t bytes, uint64_t nowMs);
     // A position query that began at startedMs is over; reached is what the
     // index callback gave, if it was called. Every query is reported, also
     // those that gave nothing, since each may have consumed old answers.
     void QueryAnswered(uint64_t startedMs, std::optional<int32_t> reached);
 
     bool HasPendingMarks() const { return !pending_.empty(); }
-    bool Finished() const { return nextClause_ == clauses_.size() && pending_.empty(); }
     // No mark reached for longer than the text still queued could take.
     bool TimedOut(uint64_t nowMs) const { return !pending_.empty() && nowMs > deadlineMs_; }
+    // The first answer that named a mark that cannot be the one reached
+    // (before the last one reached, or beyond the last one sent), once.
+    std::optional<int32_t> TakeImpossibleAnswer();
 
-    const std::vector<Clause>& clauses() const { return clauses_; }
-    size_t WordsTotal() const { return wordLengths_.size(); }
-    size_t WordsSent() const { return wordsSent_; }
+    uint64_t WordsSent() const { return wordsSent_; }
     // Words up to the last mark reached; never goes back.
-    size_t WordsSpoken() const { return wordsSpoken_; }
+    uint64_t WordsSpoken() const { return wordsSpoken_; }
     // Words between the last mark reached and the next one: being spoken now.
-    size_t WordsInSpeech() const { return pending_.empty() ? 0 : pending_.front().wordsThrough - wordsSpoken_; }
+    uint64_t WordsInSpeech() const { return pending_.empty() ? 0 : pending_.front().wordsThrough - wordsSpoken_; }
 
     // How long the device may take, without reaching a mark, to speak the
     // characters still queued: slower than the slowest speech, plus a margin
     // for a device that is slow to start.
-    static uint64_t StallAllowanceMs(size_t charactersQueued) { return 3000 + 200 * uint64_t{charactersQueued}; }
+    static uint64_t StallAllowanceMs(uint64_t charactersQueued) { return 3000 + 200 * charactersQueued; }
 
 private:
     struct PendingMark {
         uint32_t number;
-        size_t wordsThrough;
-        size_t charactersThrough;
+        uint64_t wordsThrough;
+        uint64_t charactersThrough;
     };
-    size_t WordsQueued() const { return wordsSent_ - wordsSpoken_; }
+    uint64_t WordsQueued() const { return wordsSent_ - wordsSpoken_; }
     void RestartDeadline(uint64_t nowMs) { deadlineMs_ = nowMs + StallAllowanceMs(charactersSent_ - charactersSpoken_); }
 
-    std::vector<size_t> wordLengths_;
-    std::vector<Clause> clauses_;
     FeedSettings settings_;
     bool marks_;
 
-    size_t nextClause_ = 0;
     uint32_t nextMark_ = 1;
     std::deque<PendingMark> pending_;
-    size_t wordsSent_ = 0;
-    size_t charactersSent_ = 0;
-    size_t wordsSpoken_ = 0;
-    size_t charactersSpoken_ = 0;
+    uint64_t wordsSent_ = 0;
+    uint64_t charactersSent_ = 0;
+    uint64_t wordsSpoken_ = 0;
+    uint64_t charactersSpoken_ = 0;
     // Set once the device was found full: wait until no more than
     // wordsForceSpeak words are left before sending again.
     bool draining_ = false;
@@ -97,6 +88,8 @@ private:
     uint64_t guardMs_ = 0;
     bool lateAnswersTaken_ = true;
     uint64_t deadlineMs_ = 0;
+    std::optional<int32_t> impossibleAnswer_;
+    bool impossibleAnswerSeen_ = false;
 };
 
 }  // namespace cli
