@@ -24,7 +24,7 @@ void AttachModule(void* module) noexcept {
 extern "C" {
 
 LIBRARY_EXPORT int32_t GetTTSInterface(TTSInterface** object) noexcept {
-    *object = driverInstance;
+    if (object != nullptr) *object = driverInstance;  // nowhere to write: nothing written
     return 0;
 }
 

@@ -138,7 +138,8 @@ public:
     void SettingsFilePath(char (&path)[260]) const noexcept;
     // The values Open gives the settings-backed fields before reading the file.
     void SetOpenDefaults() noexcept;
-    // The first slot in use whose name begins with voiceName, ignoring case; or null.
+    // The first slot in use whose name begins with voiceName, ignoring case;
+    // null when none does or voiceName is null.
     const VoiceSlot* FindVoiceSlot(const char* voiceName) const noexcept;
 
 protected:

@@ -8,6 +8,7 @@
 #include "synth/device_strings.h"
 
 const char* TalvernTTS::LanguageCommand(const char* languageName) noexcept {
+    if (languageName == nullptr) return emptyString;  // no name: as an unknown one
     int32_t position = 0;
     while (position < languageCount && !ascii::EqualsIgnoringCase(languages[position], languageName)) ++position;
     if (position == languageCount) return emptyString;

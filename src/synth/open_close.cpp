@@ -25,7 +25,7 @@ int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32
     if (port == nullptr) {
         port = new (std::nothrow) CommPort;
         if (port == nullptr) return kPortNotOpened;
-        if (port->Open(portDescription) == 0) {
+        if (portDescription == nullptr || port->Open(portDescription) == 0) {
             delete port;
             port = nullptr;
             return kPortNotOpened;

@@ -16,6 +16,7 @@ static_assert(sizeof builtInVoices / sizeof builtInVoices[0] - 1 <= kVoiceSlotCo
               "every built-in voice needs a slot");
 
 const VoiceSlot* TTSInterface::FindVoiceSlot(const char* voiceName) const noexcept {
+    if (voiceName == nullptr) return nullptr;  // no name: as an unknown one
     for (const VoiceSlot& slot : voices) {
         if (slot.inUse != 0 && ascii::StartsWithIgnoringCase(slot.name, voiceName)) return &slot;
     }

@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
     CHECK((uint32_t)getVersion() == 0x03200000u, "GetTTSInterfaceVersion gives %08x", (unsigned)getVersion());
     CHECK(getInterface(&driver) == 0 && driver != NULL, "GetTTSInterface");
     CHECK(getInterface(&second) == 0 && second == driver, "a second GetTTSInterface gives another object");
+    CHECK(getInterface(NULL) == 0, "GetTTSInterface with nowhere to write");
 
     CheckZeroBeforeOpen();
     CheckRanges();
