@@ -1,6 +1,5 @@
 // The one driver object and the library's two exports.
 #include <cstdint>
-#include <cstring>
 
 #include "driver/module_entry.h"
 #include "driver/shared_data.h"
@@ -16,9 +15,7 @@ TalvernTTS driverObject __attribute__((init_priority(101)));
 }  // namespace
 
 void AttachModule(void* module) noexcept {
-    char path[200] = "";
-    platform::ModuleFileName(module, path, 199);
-    std::strcpy(driverInstance->modulePath, path);
+    platform::ModuleFileName(module, driverInstance->modulePath, sizeof driverInstance->modulePath);
 }
 
 extern "C" {

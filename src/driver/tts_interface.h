@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "driver/voice_slot.h"
+#include "platform/path_size.h"
 
 // The host's index callback: user value first, then the index number.
 using IndexCallback = int32_t (*)(int32_t userValue, int32_t indexNumber);
@@ -20,7 +21,11 @@ constexpr uint32_t kInterfaceVersion = 0x03200000;
 constexpr int kVoiceSlotCount = 50;
 constexpr int kLanguageSlotCount = 50;
 constexpr int kCommandBufferSize = 200;
-constexpr int kModulePathSize = 260;
+// The library's whole path, up to the longest the system opens; the settings
+// file's path may have four characters more (".TVS" after a name without an
+// extension), and then reads as a missing file.
+constexpr uint32_t kModulePathSize = platform::kPathSize;
+constexpr uint32_t kSettingsPathSize = kModulePathSize + 4;
 
 // The object as the host's table reaches it. The optimiser can no longer tell
 // the class of the result, so a call through it reads its entry from the
@@ -134,8 +139,9 @@ public:
 
     // Steps of the driver's operations, not entries of the table.
 
-    // The settings file's path: modulePath with its extension replaced by ".TVS".
-    void SettingsFilePath(char (&path)[260]) const noexcept;
+    // The settings file's path: modulePath with its file name's extension
+    // replaced by ".TVS".
+    void SettingsFilePath(char (&path)[kSettingsPathSize]) const noexcept;
     // The values Open gives the settings-backed fields before reading the file.
     void SetOpenDefaults() noexcept;
     // The first slot in use whose name begins with voiceName, ignoring case;

@@ -105,8 +105,8 @@ void ConvertAnsiToOem(const unsigned char* source, unsigned char* destination, u
 
 // ---- the library's own file ---------------------------------------------------
 
-// Full path of the module, cut to size - 1 characters and terminated; empty
-// when it cannot be told.
+// Full path of the module, terminated; empty when it cannot be told or does
+// not fit in size - 1 characters (a cut path would name another folder).
 void ModuleFileName(void* module, char* buffer, uint32_t size);
 
 }  // namespace platform

@@ -4,12 +4,11 @@
 
 #include "driver/tts_interface.h"
 #include "platform/platform.h"
+#include "settings/settings_path.h"
 #include "synth/built_in_voices.h"
 
-void TTSInterface::SettingsFilePath(char (&path)[260]) const noexcept {
-    std::strcpy(path, modulePath);  // at most 198 characters
-    if (char* dot = std::strrchr(path, '.')) *dot = '\0';
-    std::strcat(path, ".TVS");
+void TTSInterface::SettingsFilePath(char (&path)[kSettingsPathSize]) const noexcept {
+    FormSettingsPath(modulePath, path);
 }
 
 void TTSInterface::SetOpenDefaults() noexcept {

@@ -20,7 +20,7 @@ const char* TalvernTTS::LanguageCommand(const char* languageName) noexcept {
 
     if (!ascii::EqualsIgnoringCase(languageName, tableLanguage)) {
         std::snprintf(tableLanguage, sizeof tableLanguage, "%s", languageName);
-        char path[260];
+        char path[kSettingsPathSize];
         SettingsFilePath(path);
         char sectionName[sizeof tableLanguage + 10];
         std::snprintf(sectionName, sizeof sectionName, "AnsiToOem %s", tableLanguage);

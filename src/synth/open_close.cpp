@@ -16,7 +16,7 @@ int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32
     for (VoiceSlot& slot : voices) slot.inUse = 0;
     TalvernTTS* const table = ThroughTable(this);
     table->InitRanges();
-    char path[260];
+    char path[kSettingsPathSize];
     SettingsFilePath(path);
     if (int32_t result = table->ReadSettings(path); result != 0) return result;
     useInternalVoices = 1;

@@ -1,6 +1,7 @@
 #include "program_paths.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "settings/settings_path.h"
 
 namespace cli {
 
@@ -56,13 +59,15 @@ std::string DefaultLibraryPath() {
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    // Without "..": the driver keeps at most 198 characters of its path.
+    // Without "..": a shorter path to load the library by.
     return error ? path : absolute.lexically_normal().string();
 }
 
 std::string SettingsFilePathFor(const std::string& libraryPath) {
-    const size_t dot = libraryPath.rfind('.');
-    return (dot == std::string::npos ? libraryPath : libraryPath.substr(0, dot)) + ".TVS";
+    std::string path(libraryPath.size() + 5, '\0');
+    FormSettingsPath(libraryPath.c_str(), path.data());
+    path.resize(std::strlen(path.c_str()));
+    return path;
 }
 
 bool FileExists(const std::string& path) {

@@ -18,8 +18,8 @@ std::string DefaultLibraryPath();
 // from the path it was loaded by.
 std::string AbsolutePath(const std::string& path);
 
-// The settings file the driver reads for a library at this path: the path
-// with everything from its last "." replaced by ".TVS".
+// The settings file the driver reads for a library at this path: the file
+// name's extension replaced by ".TVS", as the driver forms it.
 std::string SettingsFilePathFor(const std::string& libraryPath);
 
 bool FileExists(const std::string& path);

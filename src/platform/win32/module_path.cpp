@@ -5,8 +5,8 @@
 namespace platform {
 
 void ModuleFileName(void* module, char* buffer, uint32_t size) {
-    GetModuleFileNameA(static_cast<HMODULE>(module), buffer, size);
-    buffer[size - 1] = '\0';  // older systems leave a cut path unterminated
+    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(module), buffer, size);
+    if (length == 0 || length >= size) buffer[0] = '\0';  // older systems leave a cut path unterminated
 }
 
 }  // namespace platform

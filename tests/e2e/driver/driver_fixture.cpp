@@ -18,9 +18,18 @@ std::filesystem::path FreshFolder() {
 }
 }  // namespace
 
-LibraryWithSettings::LibraryWithSettings(const std::string& settings) : folder_(FreshFolder()) {
+LibraryWithSettings::LibraryWithSettings(const std::string& settings, size_t pathLength) : folder_(FreshFolder()) {
     const std::filesystem::path source = std::filesystem::absolute(LibraryUnderTest());
-    const std::filesystem::path copy = folder_ / source.filename();
+    std::filesystem::path within;
+    if (pathLength > 0) {
+        // Four separators: after the folder and after each of the three below it.
+        const size_t names = pathLength - folder_.string().size() - source.filename().string().size() - 4;
+        const size_t third = names / 3;
+        within = std::filesystem::path(std::string(third - 2, 'd') + ".x") / ("e.e" + std::string(third - 3, 'e')) /
+                 std::string(names - 2 * third, 'f');
+        std::filesystem::create_directories(folder_ / within);
+    }
+    const std::filesystem::path copy = folder_ / within / source.filename();
     std::filesystem::copy_file(source, copy);
     library_ = copy.string();
     WriteSettings(settings);

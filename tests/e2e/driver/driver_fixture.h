@@ -17,9 +17,11 @@ namespace e2e {
 
 // The library copied into a folder of its own with a settings file beside
 // it, named as the driver derives it (the library's name, extension ".TVS").
+// With a pathLength, the copy lies three folders deeper, the first two with
+// a "." in their names, so that its whole path has that many characters.
 class LibraryWithSettings {
 public:
-    explicit LibraryWithSettings(const std::string& settings);
+    explicit LibraryWithSettings(const std::string& settings, size_t pathLength = 0);
     ~LibraryWithSettings();
     const std::string& library() const { return library_; }
     void WriteSettings(const std::string& settings) const;

@@ -1,5 +1,6 @@
 // Open and Close against the emulator: what the synthesizer receives, the
 // defaults and the settings file beside the library, the port's life.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,31 @@ TEST_F(OpenClose, ReadsTheSettingsFileBesideTheLibrary) {
     EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 1u);
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 2u);
+}
+
+// A library deep below Program Files or a home folder: its settings and its
+// character sections come from beside it, not from a file named after a
+// folder with a "." in its name.
+TEST_F(OpenClose, ALongPathWithDotsInFolderNamesReadsTheFileBesideTheLibrary) {
+#ifdef _WIN32
+    const size_t pathLength = 240;  // MAX_PATH is 260
+#else
+    const size_t pathLength = 400;
+#endif
+    LibraryWithSettings copy("[DefaultValues]\r\nSpeed=3\r\n[AnsiToOem German]\r\na=b\r\n", pathLength);
+    ASSERT_EQ(copy.library().size(), pathLength) << copy.library();
+    // What the last "." of the whole path used to name.
+    const std::string folderNamed = copy.library().substr(0, copy.library().find(".x")) + ".TVS";
+    std::ofstream(folderNamed, std::ios::binary) << "[DefaultValues]\r\nSpeed=8\r\n[AnsiToOem German]\r\na=c\r\n";
+
+    Reload(copy.library());
+    emulator.SetRate(0);
+    OpenAndForget();
+    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 3);
+    driver.LanguageCommand("German");
+    Forget();
+    driver.Speak("a");
+    EXPECT_EQ(Escaped(ReceiveAtLeast(1)), "b");
 }
 
 TEST_F(OpenClose, ReadSettingsWithAnotherFileReplacesOnlyTheKeysItHolds) {

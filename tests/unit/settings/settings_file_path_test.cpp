@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "driver/talvern_tts.h"
 
@@ -17,8 +18,11 @@ const PathCase kCases[] = {
     {"C:\\Speech\\drv.old.dll", "C:\\Speech\\drv.old.TVS"},
     {"C:\\Speech\\drv", "C:\\Speech\\drv.TVS"},
     {"", ".TVS"},
-    // The last "." of the whole path, even in a folder name.
-    {"C:\\My.Speech\\drv", "C:\\My.TVS"},
+    // Only the file name's extension: a "." in a folder name never counts.
+    {"C:\\My.Speech\\drv", "C:\\My.Speech\\drv.TVS"},
+    {"/opt/my.speech/lib.d/libtalvern", "/opt/my.speech/lib.d/libtalvern.TVS"},
+    {"C:\\My.Speech/drv", "C:\\My.Speech/drv.TVS"},
+    {"C:/My.Speech\\drv", "C:/My.Speech\\drv.TVS"},
     {"/opt/speech/libtalvern.so", "/opt/speech/libtalvern.TVS"},
     {"drv.", "drv.TVS"},
 };
@@ -28,11 +32,23 @@ TEST(SettingsFilePath, ReplacesTheExtensionWithTvs) {
     for (const PathCase& c : kCases) {
         SCOPED_TRACE(c.modulePath);
         std::strcpy(tts.modulePath, c.modulePath);
-        char path[260];
+        char path[kSettingsPathSize];
         std::memset(path, 'x', sizeof path);
         tts.SettingsFilePath(path);
         EXPECT_STREQ(path, c.settingsPath);
     }
+}
+
+// The whole path, as long as the system opens: nothing is cut.
+TEST(SettingsFilePath, KeepsTheWholeOfTheLongestPath) {
+    TalvernTTS tts;
+    const std::string folder = "/" + std::string(kModulePathSize - 8, 'f') + ".d/";
+    const std::string module = folder + "drv";  // kModulePathSize - 1 characters
+    ASSERT_EQ(module.size(), kModulePathSize - 1);
+    std::strcpy(tts.modulePath, module.c_str());
+    char path[kSettingsPathSize];
+    tts.SettingsFilePath(path);
+    EXPECT_EQ(std::string(path), module + ".TVS");
 }
 
 }  // namespace
