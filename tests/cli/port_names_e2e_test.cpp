@@ -3,6 +3,10 @@
 // links to the emulator's terminal in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "emulator_client.h"
@@ -59,6 +63,48 @@ TEST_F(PortNames, ADeviceNameTooLongForTheDriverIsOneLineNotASilentFailure) {
                               longDevice + "\" (where " + link + " leads) has " +
                               std::to_string(longDevice.size()) +
                               " characters; the driver takes at most 39: name the device by a shorter path\n");
+    EXPECT_EQ(emulator.Received(), "");
+}
+
+// Each cause the host finds when the driver says only that the port cannot
+// be opened: one line, exit status 5.
+TEST_F(PortNames, APortThatCannotBeOpenedSaysWhy) {
+    const std::string missing = scratch.PathOf("ttyUSB9");
+    const std::string dangling = Link("serial/by-id/usb-gone-if00-port0", missing);
+    // Short names: the scratch folder's path is long already.
+    const std::string plainFile = scratch.Write("f", "");
+    const std::string folder = scratch.PathOf("d");
+    fs::create_directories(folder);
+    const std::string terminal = fs::canonical(device).string();
+    const std::string deviceLink = Link("tty", device);
+    const std::string pid = std::to_string(getpid());
+    struct Case {
+        std::string port, expected;
+    };
+    const Case cases[] = {
+        {missing + ":9600,n,8,1", "no such device " + missing + "; "},
+        {dangling + ":9600,n,8,1", "no such device " + missing + " (where " + dangling + " leads); "},
+        {plainFile + ":9600,n,8,1", "not a serial device: " + plainFile + " is a plain file"},
+        {folder + ":9600,n,8,1", "not a serial device: " + folder + " is a folder"},
+        {"/dev/null:9600,n,8,1", "not a serial device: /dev/null is a character device that is no terminal"},
+        {deviceLink + ":9600,n,8,7", "the line settings \"9600,n,8,7\" are not understood at \"7\": the stop bits "
+                                     "are 1, 1.5 or 2; they read like 9600,n,8,1 or baud=9600 parity=n data=8 stop=1"},
+        {deviceLink + ":9600,n,8,1", "held by another program: cli_e2e_test (pid " + pid + ") has " + terminal +
+                                         " (where " + deviceLink + " leads) open"},
+    };
+    // The last case's holder: this test, as another talvern would.
+    const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        const RunResult result = RunProgram(program, {"--port", c.port, "voices"});
+        EXPECT_EQ(result.exitCode, 5);
+        const std::string prefix = "talvern: cannot open the port \"" + c.port + "\": " + c.expected;
+        EXPECT_EQ(result.err.substr(0, prefix.size()), prefix) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+    close(held);
     EXPECT_EQ(emulator.Received(), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include "exit_codes.h"
 #include "port_name.h"
+#include "port_problem.h"
 #include "program_paths.h"
 
 namespace cli {
@@ -9,17 +10,6 @@ namespace cli {
 namespace {
 
 constexpr int32_t kPortCannotBeOpened = 143;
-
-std::string PortAdvice(const std::string& description) {
-    const std::string device = description.substr(0, description.find(':'));
-#ifdef _WIN32
-    return "check that " + device + " exists, that no other program holds it, and that the settings after the " +
-           "colon read like COM3:9600,n,8,1";
-#else
-    return "check that " + device + " exists, that you may use it (the dialout group), that no other program " +
-           "holds it, and that the settings after the colon read like /dev/ttyUSB0:9600,n,8,1";
-#endif
-}
 
 std::string NoPortAdvice() {
 #ifdef _WIN32
@@ -51,14 +41,11 @@ void DeviceSession::Open() {
     }
     // What the driver gets: links followed, a device name with colons found.
     const host::PortName name = host::ResolvePortName(portDescription_);
-    if (!name.problem.empty()) {
-        throw Failure{ExitCode::Port, "cannot open the port \"" + portDescription_ + "\": " + name.problem};
-    }
+    const std::string cannotOpen = "cannot open the port \"" + portDescription_ + "\": ";
+    if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
     portDescription_ = name.description;
     const int32_t result = driver_.Open(portDescription_);
-    if (result == kPortCannotBeOpened) {
-        throw Failure{ExitCode::Port, "cannot open the port \"" + portDescription_ + "\": " + PortAdvice(portDescription_)};
-    }
+    if (result == kPortCannotBeOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
     if (result != 0) {
         throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +
                                           std::to_string(result) + ")"};
