@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -125,6 +126,9 @@ bool ProfileFile::IndexSections() noexcept {
     // always suffice, whatever the walk below finds.
     const size_t capacity = static_cast<size_t>(std::count(text, text + byteCount, '['));
     if (capacity == 0) return true;
+    // More slots than an allocation can hold (from 134,217,728 on a 32-bit
+    // system) would make new[] throw even in its nothrow form: no memory.
+    if (capacity > PTRDIFF_MAX / sizeof(ProfileSection)) return false;
     sections.reset(new (std::nothrow) ProfileSection[capacity]);
     if (sections == nullptr) return false;
 

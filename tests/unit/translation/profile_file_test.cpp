@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -218,6 +220,16 @@ TEST_F(ProfileFileTest, MissingOrEmptyFileFailsToLoad) {
     ProfileFile empty;
     EXPECT_FALSE(empty.Load(folder.Write("empty.TVS", "").c_str()));
     EXPECT_EQ(empty.sectionCount, 0);
+}
+
+// One slot per "[" is more than an allocation can hold on a 32-bit system
+// from 134,217,728 of them: the load fails as out of memory does.
+TEST_F(ProfileFileTest, MoreHeadersThanSlotsCanHoldFailToLoad) {
+    if (sizeof(size_t) != 4) GTEST_SKIP() << "a 32-bit build's limit";
+    const size_t brackets = PTRDIFF_MAX / sizeof(ProfileSection) + 1;
+    ProfileFile file;
+    EXPECT_FALSE(file.Load(folder.Write("brackets.TVS", std::string(brackets, '[')).c_str()));
+    EXPECT_EQ(file.sectionCount, 0);
 }
 
 TEST_F(ProfileFileTest, GetSectionOutsideTheIndexGivesNone) {
