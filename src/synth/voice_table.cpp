@@ -1,17 +1,10 @@
-// The synthesizer's built-in voices and the driver's voice table.
+// The driver's voice table, filled from the synthesizer's built-in voices.
 #include <cstring>
 
 #include "driver/ascii.h"
 #include "driver/talvern_tts.h"
 #include "synth/built_in_voices.h"
 
-// Ends with a row whose name is empty.
-const BuiltInVoice builtInVoices[7] = {
-    {"John", " @V1 @D0 @Q0 ", 5, 9, 8},    {"Henry", " @V2 @D0 @Q0 ", 5, 9, 6},
-    {"Sidney", " @V3 @D0 @Q0 ", 5, 9, 9},  {"Susan", " @V4 @D0 @Q0 ", 5, 9, 11},
-    {"Carol", " @V5 @D0 @Q0 ", 5, 9, 10},  {"Laura", " @V6 @D0 @Q0 ", 5, 9, 12},
-    {"", "", 0, 0, 0},
-};
 static_assert(sizeof builtInVoices / sizeof builtInVoices[0] - 1 <= kVoiceSlotCount,
               "every built-in voice needs a slot");
 

@@ -1,6 +1,7 @@
 // check-settings on one small file per finding, read as the driver reads it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,47 @@ TEST(CheckSettings, EachSurpriseIsReportedOnItsLine) {
         {"line-feed-only.TVS", 3, "lines 3-4 end in a line feed alone"},
         {"repeated-section.TVS", 4, "[general] repeats the section of line 1: only the first counts"},
         {"zero-byte-entry.TVS", 3, "this entry of [AnsiToOem German] changes nothing"},
+        {"command-byte.TVS", 3,
+         "this entry of [AnsiToOem German] maps \\24 to Z, which the driver's own commands use too: it breaks "
+         "StopSpeech's stop character (CAN, \\24)"},
     };
     for (const CheckCase& row : cases) {
         const std::vector<Finding> findings = CheckSettingsFile(Fixture(row.file), kRanges);
         ASSERT_EQ(findings.size(), 1u) << row.file << (findings.empty() ? "" : ": " + findings[0].message);
         EXPECT_EQ(findings[0].line, row.line) << row.file;
         EXPECT_EQ(findings[0].message.rfind(row.message, 0), 0u) << row.file << ": " << findings[0].message;
+    }
+}
+
+// Each entry that maps a byte of the driver's own commands to another byte,
+// with the commands it breaks.
+TEST(CheckSettings, EntriesThatBreakTheDriversCommandsAreNamed) {
+    const struct {
+        size_t line;
+        std::string broken;
+    } expected[] = {
+        {7, "the index command \" @I+ \" that Speak puts in place of each mark"},
+        {8, "the index command \" @I+ \" that Speak puts in place of each mark"},
+        {9, "the index command \" @I+ \" that Speak puts in place of each mark, the speed commands, the pitch "
+            "commands, the volume commands, the voice commands, the language commands"},
+        {10, "the speed commands, the pitch commands, the volume commands, the voice commands, the language commands"},
+        {11, "the speed commands"},
+        {12, "the pitch commands, the volume commands"},
+        {13, "the pitch commands, the volume commands"},
+        {14, "the voice commands"},
+        {15, "the language commands"},
+        {16, "the index command \" @I+ \" that Speak puts in place of each mark, the speed commands, the pitch "
+             "commands, the volume commands, the voice commands, the language commands"},
+        {17, "the language commands, the flush command (\\13)"},
+    };
+    const std::vector<Finding> findings = CheckSettingsFile(Fixture("command-bytes.TVS"), kRanges);
+    ASSERT_EQ(findings.size(), std::size(expected));
+    for (size_t i = 0; i < findings.size(); ++i) {
+        EXPECT_EQ(findings[i].line, expected[i].line) << findings[i].message;
+        const std::string ending = "it breaks " + expected[i].broken;
+        EXPECT_TRUE(findings[i].message.size() >= ending.size() &&
+                    findings[i].message.compare(findings[i].message.size() - ending.size(), ending.size(), ending) == 0)
+            << "line " << findings[i].line << ": " << findings[i].message;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "exit_codes.h"
 #include "program_paths.h"
+#include "synth/built_in_voices.h"
+#include "synth/device_strings.h"
 #include "translation/profile_file.h"
 
 namespace cli {
@@ -232,9 +234,57 @@ uint32_t HeldWithin(uint32_t value, int32_t least, int32_t most) {
     return value;
 }
 
+// One of the driver's own commands that go out through the character table
+// (every text it sends through Speak), and what it does.
+struct DriverCommand {
+    std::string bytes;
+    std::string name;
+};
+
+std::string Formatted(const char* format, uint32_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string LevelCommands(const char* format, int32_t least, int32_t most) {
+    std::string commands;
+    for (int32_t level = std::max(least, 0); level <= most && level < 18; ++level) {
+        commands += Formatted(format, static_cast<unsigned char>(device::kLevelDigits[level]));
+    }
+    return commands;
+}
+
+std::vector<DriverCommand> DriverCommands(const CommandRanges& ranges) {
+    std::string speed, voices, languages;
+    for (int32_t value = ranges.minSpeed; value <= ranges.maxSpeed; ++value) {
+        speed += Formatted(device::kSpeedFormat, static_cast<uint32_t>(value));
+    }
+    for (const BuiltInVoice* row = builtInVoices; row->name[0] != '\0'; ++row) voices += row->command;
+    // The list holds at most nine languages; the command ends in spaces.
+    for (uint32_t position = 1; position <= 9; ++position) languages += Formatted(device::kLanguageFormat, position) + " ";
+    return {
+        {device::kStop, "StopSpeech's stop character (CAN, \\24)"},
+        {device::kIndexCommand, "the index command \" @I+ \" that Speak puts in place of each mark"},
+        {speed, "the speed commands"},
+        {LevelCommands(device::kPitchFormat, ranges.minPitch, ranges.maxPitch), "the pitch commands"},
+        {LevelCommands(device::kVolumeFormat, ranges.minVolume, ranges.maxVolume), "the volume commands"},
+        {voices, "the voice commands"},
+        {languages, "the language commands"},
+        {device::kFlush, "the flush command (\\13)"},
+    };
+}
+
+// A byte as an entry writes it: the character itself, or "\<decimal>".
+std::string EntryByte(unsigned char byte) {
+    if (byte > ' ' && byte < 127) return std::string(1, static_cast<char>(byte));
+    return "\\" + std::to_string(byte);
+}
+
 class Checker {
 public:
-    Checker(const CommandRanges& ranges, std::vector<Finding>& findings) : ranges_(ranges), findings_(findings) {}
+    Checker(const CommandRanges& ranges, std::vector<Finding>& findings)
+        : ranges_(ranges), commands_(DriverCommands(ranges)), findings_(findings) {}
 
     // Sections and the keys of DefaultValues and General, as the profile
     // functions read them.
@@ -274,16 +324,33 @@ public:
             section.Rewind();
             while (section.NextEntry(key, sizeof key, value, sizeof value,
                                      ProfileSection::DecodeKey | ProfileSection::DecodeValue)) {
-                if (key[0] != '\0') continue;
-                Add(reading.EntryLine(section),
-                    "this entry of [" + name + "] changes nothing: its input stands for byte 0 (\\0, a multiple of " +
-                        "256, or a backslash without digits), which is never sent");
+                if (key[0] == '\0') {
+                    Add(reading.EntryLine(section),
+                        "this entry of [" + name + "] changes nothing: its input stands for byte 0 (\\0, a multiple " +
+                            "of 256, or a backslash without digits), which is never sent");
+                } else if (key[0] != value[0]) {
+                    CheckCommandByte(reading.EntryLine(section), name, static_cast<unsigned char>(key[0]),
+                                     static_cast<unsigned char>(value[0]));
+                }
             }
         }
     }
 
 private:
     void Add(size_t line, std::string message) { findings_.push_back({line, std::move(message)}); }
+
+    // The driver's own commands go through the same table as the text: an
+    // entry that maps one of their bytes to another breaks them.
+    void CheckCommandByte(size_t line, const std::string& section, unsigned char input, unsigned char output) {
+        std::string broken;
+        for (const DriverCommand& command : commands_) {
+            if (command.bytes.find(static_cast<char>(input)) == std::string::npos) continue;
+            broken += (broken.empty() ? "" : ", ") + command.name;
+        }
+        if (broken.empty()) return;
+        Add(line, "this entry of [" + section + "] maps " + EntryByte(input) + " to " + EntryByte(output) +
+                      ", which the driver's own commands use too: it breaks " + broken);
+    }
 
     void CheckKeys(const Reading& reading, ProfileSection& section) {
         const std::string sectionName = section.name;
@@ -355,6 +422,7 @@ private:
     }
 
     const CommandRanges& ranges_;
+    const std::vector<DriverCommand> commands_;
     std::vector<Finding>& findings_;
 };
 
