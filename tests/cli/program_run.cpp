@@ -93,7 +93,8 @@ std::string ProgramBesideTest(const std::string& name) {
 #endif
 }
 
-ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments)
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                       [[maybe_unused]] bool pipedInput)
     : outPath_(TemporaryPath("out")), errPath_(TemporaryPath("err")) {
 #ifdef _WIN32
     std::string commandLine = Quoted(program);
@@ -121,10 +122,12 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    int inputEnds[2] = {-1, -1};
+    if (pipedInput && pipe2(inputEnds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = pipedInput ? inputEnds[0] : open("/dev/null", O_RDONLY);
         const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0) _exit(126);
@@ -133,6 +136,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
         dup2(err, STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
+    }
+    if (pipedInput) {
+        close(inputEnds[0]);
+        input_ = inputEnds[1];
     }
 #endif
 }
@@ -144,6 +151,7 @@ ProgramRun::~ProgramRun() {
         CloseHandle(process_);
     }
 #else
+    CloseInput();
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -158,6 +166,17 @@ std::string ProgramRun::OutputSoFar() const { return ReadAll(outPath_); }
 
 #ifndef _WIN32
 void ProgramRun::Signal(int signalNumber) const { kill(pid_, signalNumber); }
+
+void ProgramRun::WriteInput(const std::string& bytes) const {
+    if (write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot write to the program's input");
+    }
+}
+
+void ProgramRun::CloseInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+}
 #endif
 
 RunResult ProgramRun::Wait() {
@@ -170,6 +189,7 @@ RunResult ProgramRun::Wait() {
     process_ = nullptr;
     result.exitCode = static_cast<int>(code);
 #else
+    CloseInput();
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -22,8 +22,9 @@ std::string ProgramBesideTest(const std::string& name);
 
 class ProgramRun {
 public:
-    // Starts the program with these arguments; standard input is empty.
-    ProgramRun(const std::string& program, const std::vector<std::string>& arguments);
+    // Starts the program with these arguments; standard input is empty,
+    // or on Linux with pipedInput a pipe that WriteInput feeds.
+    ProgramRun(const std::string& program, const std::vector<std::string>& arguments, bool pipedInput = false);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -32,6 +33,8 @@ public:
     std::string OutputSoFar() const;
 #ifndef _WIN32
     void Signal(int signalNumber) const;
+    void WriteInput(const std::string& bytes) const;
+    void CloseInput();
 #endif
     // Waits for the end: the exit status (or 128 + the signal) and output.
     RunResult Wait();
@@ -43,6 +46,7 @@ private:
     void* process_ = nullptr;
 #else
     int pid_ = -1;
+    int input_ = -1;
 #endif
 };
 

@@ -16,7 +16,9 @@
 #include "program_run.h"
 
 #ifndef _WIN32
+#include <chrono>
 #include <csignal>
+#include <thread>
 #endif
 
 namespace cli_test {
@@ -263,7 +265,129 @@ TEST_F(Talvern, ALongTextIsFedInClausesWithinTheDevicesCapacity) {
     EXPECT_LE(most, 100);
 }
 
+// A file that is not text, or cannot be read, is refused before anything
+// is spoken: one line and 9, never an abort.
+TEST_F(Talvern, InputThatIsNotTextIsRefusedWith9) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "talvern-not-text";
+    std::filesystem::create_directories(folder);
+    const std::string zeroByte = (folder / "zero-byte.txt").string();
+    {
+        std::ofstream file(zeroByte, std::ios::binary);
+        file << std::string("Some text\0and", 14);
+    }
+    const std::string port = emulator.PortDescription();
+    const FailureCase cases[] = {
+        {{"--port", port, "say", "--file", zeroByte}, 9, "talvern: " + zeroByte + " is not a text file: a zero byte at byte 10"},
+        {{"--port", port, "say", "--file", folder.string()}, 9, "talvern: "},
+        {{"--port", port, "say", "--file", (folder / "missing.txt").string()}, 9, "talvern: cannot read "},
+        {{"check-settings", folder.string()}, 9, "talvern: "},
 #ifndef _WIN32
+        {{"--port", port, "say", "--file", "/dev/null"}, 9, "talvern: /dev/null is a device, not a text file"},
+#endif
+    };
+    for (const FailureCase& row : cases) {
+        SCOPED_TRACE(row.arguments[row.arguments.size() - 1]);
+        const RunResult result = RunProgram(program, row.arguments);
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.err.rfind(row.message, 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(emulator.Spoken(), "");
+}
+
+// An answer that reads as -15 marks pending names a mark beyond the last
+// one sent: it is told once and ignored, so say never reports the text as
+// spoken and times out as for a silent device.
+TEST_F(Talvern, PositionsThatCannotBeTrueAreIgnoredAndNeverReportDone) {
+    emulator.SetIndexReply(e2e::ScriptedReply::Bytes("IF-\r"));
+    const RunResult result = Talk({"say", "One two."});
+    EXPECT_EQ(result.exitCode, 8) << result.err;
+    const std::string ignored = "talvern: ignored a position the synthesizer cannot have reached";
+    EXPECT_EQ(result.err.rfind(ignored, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find(ignored, 1), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("talvern: the synthesizer stopped reporting progress after 0 of 2 words"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("2/2 words"), std::string::npos) << result.out;
+}
+
+#ifndef _WIN32
+// A text from a pipe is spoken as it arrives, a byte at a time here, so
+// that UTF-8 characters are cut between reads: each is converted once and
+// whole, and the first line is spoken while the pipe is still open.
+TEST_F(Talvern, APipeIsSpokenAsItArrivesWithCharactersCutBetweenReads) {
+    ProgramRun run(program, {"--port", emulator.PortDescription(), "say"}, true);
+    const auto trickle = [&](const std::string& text) {
+        for (char byte : text) {
+            run.WriteInput(std::string(1, byte));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    };
+    trickle("Caf\xc3\xa9 na\xc3\xafve,\n");
+    EXPECT_TRUE(emulator.WaitFor([&] { return emulator.Spoken() == "Caf\x82 na\x8bve,"; }, 5000)) << emulator.Spoken();
+    trickle("\xc3\xbc" "ber alles.\n");
+    run.CloseInput();
+    const RunResult result = run.Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(LastLine(result.out), "4 words");
+    ASSERT_TRUE(emulator.WaitIdle(5000));
+    EXPECT_EQ(emulator.Spoken(), "Caf\x82 na\x8bve, \x81" "ber alles.");
+}
+
+std::string WriteBook(const std::string& name) {
+    const std::filesystem::path book = std::filesystem::temp_directory_path() / name;
+    std::ofstream text(book);
+    for (int sentence = 0; sentence < 300; ++sentence) text << "This sentence is one of a long book. ";
+    return book.string();
+}
+
+// A reader that goes away is a stop: speech stops, and the emulator that
+// say started leaves no folder behind.
+TEST_F(Talvern, AClosedOutputStopsSpeechAndExitsWith141) {
+    emulator.SetRate(1);
+    const std::string book = WriteBook("talvern-closed-output-book.txt");
+    const std::string ownTemp = (std::filesystem::temp_directory_path() / "talvern-closed-output-tmp").string();
+    std::filesystem::create_directories(ownTemp);
+    const std::string toHead = "\"$0\" \"$@\" | head -c 30 >/dev/null; exit ${PIPESTATUS[0]}";
+
+    const RunResult onDevice =
+        RunProgram("/bin/bash", {"-c", toHead, program, "--port", emulator.PortDescription(), "say", "--file", book});
+    EXPECT_EQ(onDevice.exitCode, 141);
+    EXPECT_EQ(onDevice.err.rfind("talvern: the output was closed: stopped after ", 0), 0u) << onDevice.err;
+    EXPECT_TRUE(emulator.WaitIdle(1000));
+    const std::string received = emulator.Received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), '\x18') << Escaped(received.substr(received.size() - 40));
+
+    const RunResult onEmulator =
+        RunProgram("/bin/bash", {"-c", "TMPDIR=" + ownTemp + " " + toHead, program, "say", "--file", book});
+    EXPECT_EQ(onEmulator.exitCode, 141) << onEmulator.err;
+    EXPECT_TRUE(std::filesystem::is_empty(ownTemp));
+    std::filesystem::remove_all(ownTemp);
+    std::filesystem::remove(book);
+}
+
+// The device's path goes away with the emulator that played it: say stops
+// within 3 s with 5 instead of waiting out its time-out.
+TEST_F(Talvern, ADeviceThatGoesAwayIsNoticedAtOnce) {
+    const std::string link = (std::filesystem::temp_directory_path() / "talvern-going-away").string();
+    ProgramRun device(ProgramBesideTest("talvern-emulator"), {"--link", link, "--rate", "1"});
+    ASSERT_TRUE(emulator.WaitFor([&] { return std::filesystem::exists(link); }, 5000));
+    const std::string book = WriteBook("talvern-going-away-book.txt");
+    ProgramRun run(program, {"--port", link + ":9600,n,8,1", "say", "--file", book});
+    ASSERT_TRUE(emulator.WaitFor([&] { return run.OutputSoFar().find("1/2400 words") != std::string::npos; }, 10000));
+    device.Signal(SIGTERM);
+    const auto gone = std::chrono::steady_clock::now();
+    const RunResult result = run.Wait();
+    const auto noticedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone).count();
+    std::filesystem::remove(book);
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.err.rfind("talvern: the synthesizer went away (", 0), 0u) << result.err;
+    EXPECT_LT(noticedMs, 3000);
+}
+
 TEST_F(Talvern, InterruptStopsSpeechClosesThePortAndExitsWith130) {
     emulator.SetRate(1);  // real time: a long text takes minutes
     const std::filesystem::path book = std::filesystem::temp_directory_path() / "talvern-interrupt-book.txt";
