@@ -15,10 +15,12 @@ SETTING_COMMAND = re.compile(r"@=\d|@V\d|@W\d|@F[0-9A-H]|@A[0-9A-H]")
 
 
 class ModuleTest(unittest.TestCase):
+    EMULATOR_OPTIONS = ()
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="sd-talvern-test-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
-        self.emulator = Emulator(self.folder, 1.0)
+        self.emulator = Emulator(self.folder, 1.0, self.EMULATOR_OPTIONS)
         self.addCleanup(self.emulator.close)
         self.module = Module(self.folder, self.emulator.port)
         self.addCleanup(self.module.close)
@@ -58,6 +60,13 @@ class ModuleTest(unittest.TestCase):
         self.speak_and_stop_before_the_first_mark()
         self.speak("three")
         self.assertEqual(SETTING_COMMAND.findall(self.sent_after_the_stop("three")), ["@W9"])
+
+
+class PacedLineTest(ModuleTest):
+    """The same on a line paced at 9600 baud, as a real one, where a purge
+    drops what the device has not taken yet."""
+
+    EMULATOR_OPTIONS = ("--json", "--line-baud", "9600")
 
 
 if __name__ == "__main__":

@@ -48,7 +48,10 @@ bool Emulator::Start(std::string& error) {
     std::printf("%s\n", pty_.slavePath().c_str());
     if (options_.controlPort) std::printf("control 127.0.0.1:%u\n", static_cast<unsigned>(control_.port()));
     std::fflush(stdout);
-    transcript_.Log(Now(), "start", {{"path", pty_.slavePath()}});
+    // Where the transcript's clock starts on the system's monotonic clock, so
+    // that a script can set its own times beside the device's.
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(start_.time_since_epoch()).count();
+    transcript_.Log(Now(), "start", {{"path", pty_.slavePath()}, {"monotonic-us", since}});
     return true;
 }
 
