@@ -1,11 +1,13 @@
 // The operating-system calls the driver makes, and nothing else.
 //
 // Each function stands for one system call (or a fixed sequence of them) that
-// the driver's logic relies on. The Win32 backend makes exactly those calls;
-// the POSIX backend gives the same results with termios, poll, dladdr and a
-// profile reader of our own. No driver logic lives behind this header.
+// the driver's logic relies on. The Win32 backend (win32/) makes exactly those
+// calls; the Linux backend (posix/) gives the same results with termios, poll,
+// dladdr and a profile reader of our own. No driver logic lives behind this
+// header. What only tests and hosts need is in line_settings_description.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -23,34 +25,12 @@ struct LineSettings {
     alignas(8) unsigned char storage[96];
 };
 
-// The values below are those of the Win32 DCB members they stand for.
-enum class Parity : uint8_t { None, Odd, Even, Mark, Space };
-enum class StopBits : uint8_t { One, OnePointFive, Two };
-enum class LineControl : uint8_t { Off, On, Handshake };
-
-// What a description sets, as the Windows parser fills a zeroed DCB: what the
-// description leaves out reads as zero (no baud rate, no data bits, no
-// parity, one stop bit, every flow control off).
-struct LineSettingsDescription {
-    uint32_t baudRate = 0;
-    uint8_t dataBits = 0;
-    Parity parity = Parity::None;
-    StopBits stopBits = StopBits::One;
-    bool outputXonXoff = false;
-    bool inputXonXoff = false;
-    bool outputWaitsOnCts = false;
-    bool outputWaitsOnDsr = false;
-    bool inputNeedsDsr = false;
-    LineControl dtr = LineControl::Off;
-    LineControl rts = LineControl::Off;
-};
-
-// Parses a port description ("COM1:9600,n,8,1"). The line settings take the
-// form BuildCommDCBA accepts; on POSIX, where the device is a path, only the
-// text after the first colon is read, and a description without a device or
-// without a colon is refused as Windows refuses "COM1".
-bool ParseLineSettings(const char* description, LineSettings& settings) noexcept;
-LineSettingsDescription DescribeLineSettings(const LineSettings& settings) noexcept;
+// Parses a port description ("COM1:9600,n,8,1") whose device's name is the
+// first deviceLength characters, up to the colon or the end of the text. The
+// line settings take the form BuildCommDCBA accepts; on POSIX, where the
+// device is a path, only the text after the colon is read, and a description
+// without a device or without a colon is refused as Windows refuses "COM1".
+bool ParseLineSettings(const char* description, size_t deviceLength, LineSettings& settings) noexcept;
 // Opens the named device for reading and writing, unshared. kInvalidHandle on failure.
 SerialHandle OpenSerialDevice(const char* name) noexcept;
 void SetQueueSizes(SerialHandle device, uint32_t inputBytes, uint32_t outputBytes) noexcept;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/port_description.h"
+
 namespace {
 constexpr uint32_t kInputQueueBytes = 1024;
 constexpr uint32_t kOutputQueueBytes = 2048;
@@ -9,16 +11,15 @@ constexpr size_t kNameSize = 40;
 }  // namespace
 
 int CommPort::Open(const char* description) noexcept {
-    // The device name is the text before the first colon, at most 39 characters.
-    const char* colon = std::strchr(description, ':');
-    size_t nameLength = colon != nullptr ? static_cast<size_t>(colon - description) : std::strlen(description);
+    // The device's name, of which at most 39 characters are kept.
+    const size_t deviceLength = port_description::DeviceNameLength(description);
+    const size_t nameLength = deviceLength < kNameSize - 1 ? deviceLength : kNameSize - 1;
     char name[kNameSize];
-    if (nameLength > kNameSize - 1) nameLength = kNameSize - 1;
     std::memcpy(name, description, nameLength);
     name[nameLength] = '\0';
 
     platform::LineSettings settings{};
-    if (!platform::ParseLineSettings(description, settings)) return 0;
+    if (!platform::ParseLineSettings(description, deviceLength, settings)) return 0;
 
     handle = platform::OpenSerialDevice(name);
     if (handle == platform::kInvalidHandle) {
@@ -62,3 +63,7 @@ int CommPort::Read(void* buffer, int32_t count, uint32_t timeLimit) noexcept {
 }
 
 int CommPort::Purge() noexcept { return platform::PurgeSerial(handle) ? 1 : 0; }
+
+void CommPort::EnableLineControl() noexcept { platform::EnableLineControl(handle); }
+
+void CommPort::SetRts(bool high) noexcept { platform::SetRts(handle, high); }

@@ -5,8 +5,9 @@
 #include "platform/platform.h"
 
 // The driver's serial port: opens a device from a port description, sets the
-// line, the queues and the time-outs, and moves bytes. It knows nothing of
-// the synthesizer's commands.
+// line, the queues and the time-outs, moves bytes and drives the modem lines.
+// Only it touches the device's handle. It knows nothing of the synthesizer's
+// commands.
 class CommPort {
 public:
     CommPort() noexcept = default;
@@ -23,6 +24,12 @@ public:
     // milliseconds passed; the number of bytes read, 0 after a read error.
     int Read(void* buffer, int32_t count, uint32_t timeLimit) noexcept;
     int Purge() noexcept;
+    // Output waits on CTS, DTR and RTS on; the rest of the line is kept.
+    void EnableLineControl() noexcept;
+    void SetRts(bool high) noexcept;
+
+private:
+    friend struct CommPortAccess;  // the serial tests look at the handle
 
     platform::SerialHandle handle = nullptr;
 };

@@ -4,8 +4,8 @@
 // RTS is low exactly while a reply is read, and high again whatever the read gave.
 int TalvernTTS::ReadReply(void* buffer, int32_t count, uint32_t timeLimit) noexcept {
     if (port == nullptr) return 0;
-    platform::SetRts(port->handle, false);
+    port->SetRts(false);
     int received = port->Read(buffer, count, timeLimit);
-    platform::SetRts(port->handle, true);
+    port->SetRts(true);
     return received;
 }

@@ -1,6 +1,6 @@
 // How far speech has got: the synthesizer reports how many index commands
 // are still pending, and the host's callback learns the last mark reached.
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "driver/index_callback_call.h"
 #include "driver/talvern_tts.h"
 #include "serial/comm_port.h"

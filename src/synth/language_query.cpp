@@ -1,7 +1,7 @@
 // The synthesizer's languages: asked for at Open, listed for the host.
 #include <cstring>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "driver/talvern_tts.h"
 #include "platform/platform.h"
 #include "serial/comm_port.h"

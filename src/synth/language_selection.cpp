@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "driver/shared_data.h"
 #include "driver/talvern_tts.h"
 #include "synth/device_strings.h"

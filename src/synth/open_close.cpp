@@ -30,7 +30,7 @@ int32_t TalvernTTS::Open(uint32_t, const char* portDescription, uint32_t, uint32
             port = nullptr;
             return kPortNotOpened;
         }
-        platform::EnableLineControl(port->handle);
+        port->EnableLineControl();
     }
 
     port->Write(device::kReset, sizeof device::kReset - 1);  // unchanged, not through the table

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "driver/talvern_tts.h"
 #include "serial/comm_port.h"
 #include "synth/device_strings.h"

@@ -1,7 +1,7 @@
 // The driver's voice table, filled from the synthesizer's built-in voices.
 #include <cstring>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "driver/talvern_tts.h"
 #include "synth/built_in_voices.h"
 

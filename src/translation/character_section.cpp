@@ -1,7 +1,7 @@
 // A language's character section of the settings file, applied over the base
 // mapping: each entry "input=output" names one byte (a literal or "\<decimal>")
 // on each side, and only their first bytes count.
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "translation/oem_table.h"
 #include "translation/profile_file.h"
 

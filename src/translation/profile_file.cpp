@@ -6,12 +6,12 @@
 #include <cstring>
 #include <new>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
 
 // Stops at the zero byte that ends the text.
@@ -32,7 +32,8 @@ Char* TrimEnd(Char* begin, Char* end) noexcept {
     return end;
 }
 
-void CopyCut(const char* begin, const char* end, char* destination, int32_t size) noexcept {
+// Copies the range, at most size - 1 characters, and terminates it.
+void CopyRangeCut(const char* begin, const char* end, char* destination, int32_t size) noexcept {
     const size_t length = std::min(static_cast<size_t>(end - begin), static_cast<size_t>(size - 1));
     std::memcpy(destination, begin, length);
     destination[length] = '\0';
@@ -52,8 +53,8 @@ bool ParseLine(const char* line, const char* end, char* key, int32_t keySize, ch
     if (keyEnd == line) return false;
     const char* valueStart = separator + 1;
     while (valueStart < end && ascii::IsWhiteSpace(*valueStart)) ++valueStart;
-    CopyCut(line, keyEnd, key, keySize);
-    CopyCut(valueStart, end, value, valueSize);
+    CopyRangeCut(line, keyEnd, key, keySize);
+    CopyRangeCut(valueStart, end, value, valueSize);
     return true;
 }
 
@@ -74,7 +75,7 @@ bool ProfileSection::NextEntry(char* key, int32_t keySize, char* value, int32_t 
                                uint32_t flags) noexcept {
     if (cursor == nullptr) cursor = bodyStart;
     while (cursor < bodyEnd) {
-        while (cursor < bodyEnd && IsBlank(*cursor)) ++cursor;
+        while (cursor < bodyEnd && IsSpaceOrTab(*cursor)) ++cursor;
         if (cursor == bodyEnd) return false;
         const char* line = cursor;
         // Not bounded by bodyEnd: a line that began with a line feed or other

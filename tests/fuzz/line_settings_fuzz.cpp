@@ -9,7 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/platform.h"
-#include "platform/posix/line_settings_text.h"
+#include "platform/posix/port_description.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/line_settings_description.h"
 
 namespace host {
 

@@ -1,3 +1,4 @@
+// The tick count and sleep of the Linux backend, on the monotonic clock.
 #include <time.h>
 
 #include "platform/platform.h"

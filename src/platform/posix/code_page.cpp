@@ -1,3 +1,5 @@
+// The ANSI-to-OEM conversion of the Linux backend: a fixed table, as Linux
+// has no code pages of its own.
 #include "platform/platform.h"
 #include "platform/posix/ansi_to_oem_table.h"
 

@@ -1,3 +1,4 @@
+// Speeds without a termios constant, on Linux.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Whole-file reads for the Linux backend.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,10 +1,11 @@
-// The termios line that parsed line settings stand for, and the modem lines.
+// The line on Linux: what parsed line settings stand for in termios, and the
+// modem lines.
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include "platform/platform.h"
 #include "platform/posix/custom_baud.h"
-#include "platform/posix/line_settings_text.h"
+#include "platform/posix/port_description.h"
 #include "platform/posix/serial_device.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The library's own path on Linux, from dladdr.
 #include <dlfcn.h>
 #include <unistd.h>
 

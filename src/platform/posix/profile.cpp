@@ -1,4 +1,4 @@
-// The profile functions for systems that have none, giving what
+// The Linux backend's profile functions (Linux has none), giving what
 // GetPrivateProfileIntA and GetPrivateProfileStringA give. The file is read
 // again at every call, as Windows does: nothing is cached.
 #include <cstring>
@@ -38,7 +38,7 @@ int32_t ParseNumber(const char* text, uint32_t length) noexcept {
 }
 
 // Copies at most size - 1 characters and terminates; source may be buffer.
-void CopyCut(const char* source, size_t length, char* buffer, uint32_t size) noexcept {
+void MoveCut(const char* source, size_t length, char* buffer, uint32_t size) noexcept {
     if (length > size - 1) length = size - 1;
     std::memmove(buffer, source, length);
     buffer[length] = '\0';
@@ -59,14 +59,14 @@ void ProfileString(const char* section, const char* key, const char* defaultValu
     const ProfileText text(path);
     ProfileValue value{};
     if (FindProfileValue(text.Begin(), text.End(), section, key, value)) {
-        CopyCut(value.text, value.length, buffer, size);
+        MoveCut(value.text, value.length, buffer, size);
         return;
     }
     // Windows drops the default's trailing spaces, but never its first character.
     const char* fallback = defaultValue != nullptr ? defaultValue : "";
     size_t length = std::strlen(fallback);
     while (length > 1 && fallback[length - 1] == ' ') --length;
-    CopyCut(fallback, length, buffer, size);
+    MoveCut(fallback, length, buffer, size);
 }
 
 }  // namespace platform

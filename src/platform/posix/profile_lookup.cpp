@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "driver/ascii.h"
+#include "common/ascii.h"
 
 namespace platform {
 
@@ -28,12 +28,12 @@ struct Span {
     bool Empty() const noexcept { return begin == end; }
 };
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+bool IsBlankOrCtrlZ(char c) noexcept { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
 
 Span Trimmed(Span span) noexcept {
-    while (!span.Empty() && IsBlank(*span.begin)) ++span.begin;
-    while (!span.Empty() && IsBlank(span.end[-1])) --span.end;
+    while (!span.Empty() && IsBlankOrCtrlZ(*span.begin)) ++span.begin;
+    while (!span.Empty() && IsBlankOrCtrlZ(span.end[-1])) --span.end;
     return span;
 }
 

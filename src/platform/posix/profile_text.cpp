@@ -1,3 +1,4 @@
+// Reading a settings file for the Linux backend's profile functions.
 #include "platform/posix/profile_text.h"
 
 #include <cstdlib>

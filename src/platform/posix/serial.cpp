@@ -1,5 +1,6 @@
-// The serial device on termios: opened raw and as exclusively as Linux
-// allows, read without blocking, written within the Win32 write time-out.
+// The Linux backend's serial device, on termios: opened raw and as
+// exclusively as Linux allows, read without blocking, written within the
+// Win32 write time-out.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-// What a POSIX serial handle points to.
+// What a serial handle points to in the Linux backend.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-// The POSIX tick count and the times at which it moves, for the serial
+// The Linux backend's tick count and the times at which it moves, for the serial
 // backend's waits.
 #pragma once
 

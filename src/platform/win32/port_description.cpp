@@ -4,13 +4,15 @@
 
 #include <cstring>
 
+#include "platform/line_settings_description.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 static_assert(sizeof(DCB) <= sizeof(LineSettings::storage), "a DCB fits the line settings");
 
-bool ParseLineSettings(const char* description, LineSettings& settings) noexcept {
+// BuildCommDCBA reads the whole description, the device's name included.
+bool ParseLineSettings(const char* description, size_t, LineSettings& settings) noexcept {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     const bool parsed = BuildCommDCBA(description, &dcb) != FALSE;

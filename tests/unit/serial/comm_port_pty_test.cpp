@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "comm_port_access.h"
 #include "platform/posix/serial_device.h"
 #include "serial/comm_port.h"
 
@@ -32,7 +33,7 @@ protected:
 
     bool OpenPort(const char* settings = "9600,n,8,1") { return port.Open(Description(settings).c_str()) == 1; }
 
-    int PortDescriptor() const { return platform::posix::Device(port.handle).descriptor; }
+    int PortDescriptor() const { return platform::posix::Device(CommPortAccess::Handle(port)).descriptor; }
 
     void SendFromFarEnd(const std::string& bytes) const {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -115,14 +116,14 @@ TEST_F(PtyTest, DeviceIsHeldByOnePortAtATime) {
     ASSERT_TRUE(OpenPort());
     CommPort second;
     EXPECT_EQ(second.Open(Description("9600,n,8,1").c_str()), 0);
-    EXPECT_EQ(second.handle, nullptr);
+    EXPECT_EQ(CommPortAccess::Handle(second), nullptr);
     port.Close();
     EXPECT_EQ(second.Open(Description("9600,n,8,1").c_str()), 1);
 }
 
 TEST_F(PtyTest, DeviceThatIsNoTerminalIsRefused) {
     EXPECT_EQ(port.Open("/dev/null:9600,n,8,1"), 0);
-    EXPECT_EQ(port.handle, nullptr);
+    EXPECT_EQ(CommPortAccess::Handle(port), nullptr);
 }
 
 // The device keeps its speed when a description names none or one the line

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comm_port_access.h"
 #include "fake_platform.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(CommPortTest, OpenSetsUpTheDevice) {
     EXPECT_EQ(port.Open(kDescription), 1);
-    EXPECT_NE(port.handle, nullptr);
+    EXPECT_NE(CommPortAccess::Handle(port), nullptr);
     EXPECT_EQ(Platform().calls, (Calls{"open COM1", "queues 1024 2048", "line settings", "timeouts"}));
 }
 
@@ -50,7 +51,7 @@ TEST_F(CommPortTest, FailedTimeoutsLeaveTheDeviceOpenUntilThePortGoes) {
     {
         CommPort owned;
         EXPECT_EQ(owned.Open(kDescription), 0);
-        EXPECT_NE(owned.handle, nullptr);
+        EXPECT_NE(CommPortAccess::Handle(owned), nullptr);
     }
     EXPECT_EQ(Platform().calls.back(), "close");
 }
@@ -58,7 +59,7 @@ TEST_F(CommPortTest, FailedTimeoutsLeaveTheDeviceOpenUntilThePortGoes) {
 TEST_F(CommPortTest, DeviceThatCannotBeOpened) {
     Platform().openFails = true;
     EXPECT_EQ(port.Open(kDescription), 0);
-    EXPECT_EQ(port.handle, nullptr);
+    EXPECT_EQ(CommPortAccess::Handle(port), nullptr);
     EXPECT_EQ(Platform().calls, Calls{"open COM1"});
 }
 
@@ -67,7 +68,7 @@ TEST_F(CommPortTest, RefusedDescriptionsOpenNothing) {
         SCOPED_TRACE(description);
         fake::Reset();
         EXPECT_EQ(port.Open(description), 0);
-        EXPECT_EQ(port.handle, nullptr);
+        EXPECT_EQ(CommPortAccess::Handle(port), nullptr);
         EXPECT_EQ(Platform().calls, Calls{});
     }
 }
@@ -176,14 +177,14 @@ TEST_F(CommPortTest, SecondCloseDoesNothing) {
     OpenPort();
     port.Close();
     port.Close();
-    EXPECT_EQ(port.handle, nullptr);
+    EXPECT_EQ(CommPortAccess::Handle(port), nullptr);
     EXPECT_EQ(Platform().calls, Calls{"close"});
 }
 
 TEST_F(CommPortTest, InvalidHandleIsDroppedWithoutClosing) {
-    port.handle = platform::kInvalidHandle;
+    CommPortAccess::Handle(port) = platform::kInvalidHandle;
     port.Close();
-    EXPECT_EQ(port.handle, nullptr);
+    EXPECT_EQ(CommPortAccess::Handle(port), nullptr);
     EXPECT_EQ(Platform().calls, Calls{});
 }
 

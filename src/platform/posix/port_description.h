@@ -1,9 +1,13 @@
-// The line-settings part of a port description, read as the Windows parser
-// (BuildCommDCBA) reads what follows "COMn:".
+// Port descriptions on Linux: the line-settings part, read as the Windows
+// parser (BuildCommDCBA) reads what follows "COMn:", and what it stores in
+// LineSettings for the line to apply.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
+#include "platform/line_settings_description.h"
 #include "platform/platform.h"
 
 namespace platform::posix {
@@ -34,7 +38,14 @@ struct ParsedLineSettings {
 // nothing. False when Windows would refuse the text.
 bool ParseLineSettingsText(const char* text, ParsedLineSettings& parsed) noexcept;
 
+static_assert(sizeof(ParsedLineSettings) <= sizeof(LineSettings::storage), "parsed settings fit the line settings");
+static_assert(std::is_trivially_copyable_v<ParsedLineSettings>, "parsed settings are copied as bytes");
+
 // The parsed settings that ParseLineSettings stored.
-ParsedLineSettings LoadLineSettings(const LineSettings& settings) noexcept;
+inline ParsedLineSettings LoadLineSettings(const LineSettings& settings) noexcept {
+    ParsedLineSettings parsed;
+    std::memcpy(&parsed, settings.storage, sizeof parsed);
+    return parsed;
+}
 
 }  // namespace platform::posix

@@ -1,4 +1,4 @@
-#include "driver/ascii.h"
+#include "common/ascii.h"
 
 #include <limits>
 
