@@ -8,19 +8,28 @@ namespace speechd {
 
 std::optional<std::string> LineReader::ReadLine() {
     while (true) {
-        const size_t end = buffer_.find('\n');
+        const size_t end = buffer_.find('\n', scanned_);
         if (end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
+            std::string line = buffer_.substr(start_, end - start_);
+            start_ = end + 1;
+            scanned_ = start_;
+            // What is taken goes once it is most of the buffer, not after
+            // every line, so that many short lines are no quadratic copy.
+            if (start_ > buffer_.size() / 2) {
+                buffer_.erase(0, start_);
+                start_ = scanned_ = 0;
+            }
             return line;
         }
+        scanned_ = buffer_.size();
         if (ended_) {
-            if (buffer_.empty()) return std::nullopt;
-            std::string line;
-            line.swap(buffer_);
+            if (start_ == buffer_.size()) return std::nullopt;
+            std::string line = buffer_.substr(start_);
+            buffer_.clear();
+            start_ = scanned_ = 0;
             return line;
         }
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t got = read(fd_, chunk, sizeof chunk);
         if (got > 0) {
             buffer_.append(chunk, static_cast<size_t>(got));

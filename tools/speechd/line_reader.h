@@ -2,6 +2,7 @@
 // line feed, and data blocks ended by a line holding a single ".".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
 private:
     int fd_;
     std::string buffer_;
+    size_t start_ = 0;    // where the next line begins in buffer_
+    size_t scanned_ = 0;  // buffer_ holds no line feed from start_ up to here
     bool ended_ = false;
 };
 

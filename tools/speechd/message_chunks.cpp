@@ -1,5 +1,7 @@
 #include "message_chunks.h"
 
+#include <string_view>
+
 #include "device_text.h"
 #include "text_util.h"
 
@@ -15,12 +17,16 @@ std::vector<Chunk> SplitIntoChunks(const std::vector<SsmlPart>& parts, size_t ma
             continue;
         }
         text += ToDeviceText(part.value);
-        while (text.size() > maxBytes) {
-            const size_t space = text.rfind(' ', maxBytes);
-            const size_t cut = (space == std::string::npos || space == 0) ? maxBytes : space;
-            chunks.push_back({text.substr(0, cut), ""});
-            text.erase(0, cut);
+        // Cut from a moving start and drop the pieces taken once: erasing
+        // each from the front would copy the rest every time.
+        size_t start = 0;
+        while (text.size() - start > maxBytes) {
+            const size_t space = std::string_view(text).substr(start, maxBytes + 1).rfind(' ');
+            const size_t cut = (space == std::string_view::npos || space == 0) ? maxBytes : space;
+            chunks.push_back({text.substr(start, cut), ""});
+            start += cut;
         }
+        text.erase(0, start);
     }
     if (chunks.empty() || !Trim(text).empty()) chunks.push_back({text, ""});
     return chunks;

@@ -15,8 +15,14 @@ namespace speechd {
 namespace {
 
 std::string Join(const std::vector<std::string>& lines, std::string_view separator) {
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + separator.size();
     std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i) joined += (i == 0 ? "" : std::string(separator)) + lines[i];
+    joined.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += lines[i];
+    }
     return joined;
 }
 

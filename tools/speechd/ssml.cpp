@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::string_view kSpaces = " \t\r\n";
 
+// "&#x0010FFFF;": the '&', a name of up to ten characters (a numeric one
+// has at most eight digits) and the ';'.
+constexpr size_t kLongestEscape = 12;
+
 std::optional<char32_t> NamedEscape(std::string_view name) {
     if (name == "lt") return U'<';
     if (name == "gt") return U'>';
@@ -101,7 +105,9 @@ std::string DecodeXmlEscapes(std::string_view text) {
         decoded += text.substr(0, amp);
         if (amp == std::string_view::npos) break;
         text.remove_prefix(amp);
-        const size_t semicolon = text.find(';');
+        // No escape is longer than this, so the search for its ';' ends
+        // there: a search to the end for each '&' would be quadratic.
+        const size_t semicolon = text.substr(0, kLongestEscape).find(';');
         std::optional<char32_t> character;
         if (semicolon != std::string_view::npos) {
             const std::string_view name = text.substr(1, semicolon - 1);

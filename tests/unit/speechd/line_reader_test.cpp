@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace speechd {
 namespace {
 
@@ -43,6 +45,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataBlock,
                                            BlockCase{".\nnext\n", {}, "next"},
                                            BlockCase{"..\n..<mark/> x\n...\n.\nQUIT\n", {".", ".<mark/> x", ".."}, "QUIT"},
                                            BlockCase{"a.\n .\n.\nlast", {"a.", " ."}, "last"}));
+
+// Lines longer than any one read, between many short ones, come out whole
+// and in order however the reader keeps its buffer.
+TEST(LineReader, ReadsLongLinesAndManyShortOnesWhole) {
+    std::vector<std::string> lines;
+    std::string input;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back(i % 1000 == 999 ? std::string(150000, static_cast<char>('a' + i % 26)) : std::to_string(i));
+        input += lines.back() + "\n";
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(input.data(), 1, input.size(), file), input.size());
+    std::fflush(file);
+    std::rewind(file);
+    LineReader reader(fileno(file));
+    for (const std::string& line : lines) ASSERT_EQ(reader.ReadLine(), line);
+    EXPECT_EQ(reader.ReadLine(), std::nullopt);
+    std::fclose(file);
+}
 
 TEST(LineReader, ReportsTheEndOfInput) {
     PipeInput input("SPEAK\nhalf a block\n");

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{{Text("aaa bbb ccc")}, 7, {{"aaa bbb", ""}, {" ccc", ""}}},
         ChunkCase{{Text("abcdefghij")}, 4, {{"abcd", ""}, {"efgh", ""}, {"ij", ""}}},
         ChunkCase{{Text("aa bb"), Mark("m"), Text("cc")}, 3, {{"aa", ""}, {" bb", "m"}, {"cc", ""}}},
+        // Each cut looks for its space from where the last one ended.
+        ChunkCase{{Text("aa b"), Text("ccccc dd")}, 4, {{"aa", ""}, {" bcc", ""}, {"ccc", ""}, {" dd", ""}}},
         // The text is converted for the device.
         ChunkCase{{Text("x@y\n\xC3\xA9")}, 80, {{"x y \xE9", ""}}}));
 

@@ -28,6 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Escapes that stand for nothing stay as they are.
         SsmlCase{"<speak>&bogus; &#0; &#xZZ; & alone &#1114112;</speak>",
                  {Text("&bogus; &#0; &#xZZ; & alone &#1114112;")}},
+        // The longest escape there is; a ';' beyond that length ends none.
+        SsmlCase{"<speak>&#x0010FFFF; &amp is not closed;</speak>", {Text("\xF4\x8F\xBF\xBF &amp is not closed;")}},
         SsmlCase{"<speak><mark name='m1'/>x<mark name = \"a&amp;b\" /></speak>",
                  {Mark("m1"), Text("x"), Mark("a&b")}},
         // Other elements go, their content stays; sentence and paragraph
