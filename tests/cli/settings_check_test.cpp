@@ -1,6 +1,9 @@
 // check-settings on one small file per finding, read as the driver reads it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@ TEST(CheckSettings, EachSurpriseIsReportedOnItsLine) {
         {"command-byte.TVS", 3,
          "this entry of [AnsiToOem German] maps \\24 to Z, which the driver's own commands use too: it breaks "
          "StopSpeech's stop character (CAN, \\24)"},
+        {"control-character.TVS", 3, "unknown section [Def\\x1B]"},
     };
     for (const CheckCase& row : cases) {
         const std::vector<Finding> findings = CheckSettingsFile(Fixture(row.file), kRanges);
@@ -84,13 +88,42 @@ TEST(CheckSettings, AFileThatReadsAsWrittenHasNoFindings) {
     EXPECT_TRUE(CheckSettingsFile(HostPath(TALVERN_SAMPLE_SETTINGS), kRanges).empty());
 }
 
-TEST(CheckSettings, AFileThatCannotBeReadIsAFailure) {
-    try {
-        CheckSettingsFile(Fixture("no-such-file.TVS"), kRanges);
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code, ExitCode::File);
+TEST(CheckSettings, OnlyARegularFileIsRead) {
+    std::vector<std::string> paths = {Fixture("no-such-file.TVS"), HostPath(TALVERN_CLI_SETTINGS_DIR)};
+#ifndef _WIN32
+    paths.push_back("/dev/zero");  // would never end
+#endif
+    for (const std::string& path : paths) {
+        try {
+            CheckSettingsFile(path, kRanges);
+            ADD_FAILURE() << path << ": no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.code, ExitCode::File) << path;
+            EXPECT_NE(failure.message.find(path), std::string::npos) << failure.message;
+        }
     }
+}
+
+// Sections are told apart by name without a search through the earlier
+// ones: 200,000 of them take well under a second (a search through the
+// earlier ones took 82 s).
+TEST(CheckSettings, ManySectionsAreReadInLinearTime) {
+    std::string text = "[DefaultValues]\r\nVolume=5\r\n";
+    for (int i = 0; i < 200000; ++i) text += "[AnsiToOem L" + std::to_string(i) + "]\r\n\\233=e\r\n";
+    text += "[ansitooem l7]\r\n";
+    const std::string path = testing::TempDir() + "many-sections.TVS";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Finding> findings = CheckSettingsFile(path, kRanges);
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::remove(path.c_str());
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].line, 400003u);
+    EXPECT_EQ(findings[0].message.rfind("[ansitooem l7] repeats the section of line 17", 0), 0u) << findings[0].message;
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 }  // namespace

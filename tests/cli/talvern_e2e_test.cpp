@@ -208,6 +208,9 @@ TEST_F(Talvern, EachFailureIsOneLineWithItsOwnExitCode) {
         {{"say", "--pitch", "high", "hi"}, 3, "talvern: "},
         {{"say", "--marks", "2", "hi"}, 2, "talvern: --marks: "},
         {{"--port", emulator.PortDescription(), "say"}, 2, "talvern: nothing to say"},
+        {{"check-settings", HostPath(TALVERN_CLI_SETTINGS_DIR)},
+         9,
+         "talvern: " + HostPath(TALVERN_CLI_SETTINGS_DIR) + " is not a settings file: it is not a regular file"},
     };
     for (const FailureCase& row : cases) {
         SCOPED_TRACE(row.message);

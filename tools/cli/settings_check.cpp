@@ -8,9 +8,10 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exit_codes.h"
-#include "program_paths.h"
 #include "synth/built_in_voices.h"
 #include "synth/device_strings.h"
 #include "translation/profile_file.h"
@@ -18,8 +19,6 @@
 namespace cli {
 
 namespace {
-
-using host::Entry;
 
 constexpr size_t kTextLimit = 127;          // the driver keeps this much of a text value
 constexpr int32_t kCharacterBufferSize = 80;  // what the driver reads a character entry into
@@ -66,6 +65,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 bool StartsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
+// The key under which names that differ only in case meet.
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
+    return folded;
 }
 
 bool IsProfileSection(std::string_view name) { return SameName(name, "DefaultValues") || SameName(name, "General"); }
@@ -126,7 +132,11 @@ std::string ReadBytes(const std::string& path) {
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) throw Failure{ExitCode::File, "cannot read " + path};
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        throw Failure{ExitCode::File, "cannot read " + path + ": a read failed"};
+    }
 }
 
 // The lines that end in a line feed alone, as editor line numbers.
@@ -289,18 +299,17 @@ public:
     // Sections and the keys of DefaultValues and General, as the profile
     // functions read them.
     void CheckSections(const Reading& reading) {
-        std::vector<std::pair<std::string, size_t>> seen;
+        std::unordered_map<std::string, size_t> seen;  // folded name: header line
         for (int32_t index = 0; index < reading.SectionCount(); ++index) {
             ProfileSection& section = reading.Section(index);
             const std::string name = section.name;
             const size_t line = reading.HeaderLine(section);
-            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return SameName(s.first, name); });
-            if (earlier != seen.end()) {
+            const auto [earlier, first] = seen.emplace(FoldedName(name), line);
+            if (!first) {
                 Add(line, "[" + name + "] repeats the section of line " + std::to_string(earlier->second) +
                               ": only the first counts, this one is never read");
                 continue;
             }
-            seen.emplace_back(name, line);
             if (IsProfileSection(name)) {
                 CheckKeys(reading, section);
             } else if (!StartsWithName(name, kCharacterSectionPrefix) || name[10] == ' ') {
@@ -312,13 +321,12 @@ public:
 
     // The character sections, as the driver's own reader reads them.
     void CheckCharacterSections(const Reading& reading) {
-        std::vector<std::string> seen;
+        std::unordered_set<std::string> seen;  // folded names
         for (int32_t index = 0; index < reading.SectionCount(); ++index) {
             ProfileSection& section = reading.Section(index);
             const std::string name = section.name;
             if (!StartsWithName(name, kCharacterSectionPrefix)) continue;
-            if (std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return SameName(s, name); })) continue;
-            seen.push_back(name);
+            if (!seen.insert(FoldedName(name)).second) continue;
             char key[kCharacterBufferSize];
             char value[kCharacterBufferSize];
             section.Rewind();
@@ -337,7 +345,23 @@ public:
     }
 
 private:
-    void Add(size_t line, std::string message) { findings_.push_back({line, std::move(message)}); }
+    // Names and values come from the file and may hold control characters,
+    // a line feed even, where the driver's reader does not end a line; each
+    // finding must still print as one line.
+    void Add(size_t line, const std::string& message) {
+        std::string shown;
+        shown.reserve(message.size());
+        for (const char c : message) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte != 0x7F) {
+                shown += c;
+            } else {
+                constexpr char kDigits[] = "0123456789ABCDEF";
+                shown += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+            }
+        }
+        findings_.push_back({line, std::move(shown)});
+    }
 
     // The driver's own commands go through the same table as the text: an
     // entry that maps one of their bytes to another breaks them.
@@ -451,25 +475,6 @@ std::vector<Finding> CheckSettingsFile(const std::string& path, const CommandRan
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return findings;
-}
-
-int RunCheckSettings(const ConnectionOptions& connection, const std::string& file) {
-    DeviceSession session(connection);
-    const host::DriverLibrary& driver = session.driver();
-    // The ranges as the driver sets them when it opens a port.
-    driver.Call<int32_t>(Entry::InitRanges);
-    const CommandRanges ranges{driver.Call<int32_t>(Entry::GetMinSpeed),   driver.Call<int32_t>(Entry::GetMaxSpeed),
-                               driver.Call<uint16_t>(Entry::GetMinPitch),  driver.Call<uint16_t>(Entry::GetMaxPitch),
-                               driver.Call<int32_t>(Entry::GetMinVolume), driver.Call<int32_t>(Entry::GetMaxVolume)};
-    const std::string path = file.empty() ? SettingsFilePathFor(session.libraryPath()) : file;
-    if (file.empty() && !FileExists(path)) {
-        throw Failure{ExitCode::File, "no settings file at " + path + ": the driver uses its built-in defaults"};
-    }
-    const std::vector<Finding> findings = CheckSettingsFile(path, ranges);
-    for (const Finding& finding : findings) std::cout << path << ':' << finding.line << ": " << finding.message << '\n';
-    if (findings.empty()) std::cout << path << ": reads as written\n";
-    std::cout << std::flush;
-    return static_cast<int>(findings.empty() ? ExitCode::Success : ExitCode::Findings);
 }
 
 }  // namespace cli

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "device_session.h"
-
 namespace cli {
+
+struct ConnectionOptions;
 
 // The ranges within which the driver builds speed, pitch and volume commands.
 struct CommandRanges {
