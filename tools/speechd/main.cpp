@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <exception>
 
 #include "driver_synthesizer.h"
 #include "log.h"
@@ -16,15 +18,19 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     speechd::Log log;
     log.Info("sd_talvern " TALVERN_VERSION " starting");
-    speechd::ModuleConfig config;
-    if (argc > 1) {
-        config = speechd::ReadModuleConfig(argv[1], log);
-    } else {
-        log.Info("no configuration file given; using the defaults");
+    try {
+        speechd::ModuleConfig config;
+        if (argc > 1) {
+            config = speechd::ReadModuleConfig(argv[1], log);
+        } else {
+            log.Info("no configuration file given; using the defaults");
+        }
+        speechd::DriverSynthesizer synthesizer;
+        speechd::OutputChannel output(STDOUT_FILENO);
+        speechd::Session session(STDIN_FILENO, output, synthesizer, config, log);
+        return session.Run() ? 0 : 1;
+    } catch (const std::exception& error) {
+        log.Error(std::string("cannot go on: ") + error.what());
+        return 1;
     }
-    speechd::DriverSynthesizer synthesizer;
-    speechd::OutputChannel output(STDOUT_FILENO);
-    speechd::Session session(STDIN_FILENO, output, synthesizer, config, log);
-    session.Run();
-    return 0;
 }

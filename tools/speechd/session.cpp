@@ -1,6 +1,8 @@
 #include "session.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <utility>
 
 #include "language_table.h"
@@ -60,11 +62,20 @@ Session::Session(int input, OutputChannel& output, Synthesizer& synthesizer, Mod
 
 Session::~Session() { End(); }
 
-void Session::Run() {
-    while (std::optional<std::string> command = input_.ReadLine()) {
-        if (!Handle(*command)) break;
+bool Session::Run() {
+    bool failed = false;
+    try {
+        while (std::optional<std::string> command = input_.ReadLine()) {
+            if (!Handle(*command)) break;
+        }
+    } catch (const std::exception& error) {
+        // Half a command or block may be read: the exchange is out of step,
+        // so the module ends as on QUIT rather than guess at what follows.
+        log_.Error(std::string("ending after a failure: ") + error.what());
+        failed = true;
     }
     End();
+    return !failed;
 }
 
 void Session::End() {
@@ -223,7 +234,14 @@ bool Session::Speak(const Hold& hold, const std::string& kind) {
         return true;
     }
     SpeechJob job;
-    job.chunks = SplitIntoChunks(MessageParts(kind, *lines), kMaxPieceBytes);
+    try {
+        job.chunks = SplitIntoChunks(MessageParts(kind, *lines), kMaxPieceBytes);
+    } catch (const std::bad_alloc&) {
+        // The whole block has been read: the exchange goes on.
+        log_.Error("a message too large for the memory left; not spoken");
+        output_.Send(hold, "301 ERROR CANT SPEAK\n");
+        return true;
+    }
     job.settings = MapSettings(settings_, *profile_);
     job.id = output_.StartMessage(hold);
     output_.Send(hold, "200 OK SPEAKING\n");

@@ -27,8 +27,9 @@ public:
     ~Session();
 
     // Answers commands until QUIT or the end of the input, then silences and
-    // closes the device.
-    void Run();
+    // closes the device. False when it ended early on a failure of its own
+    // (memory or the system), which it has logged.
+    bool Run();
 
 private:
     using Hold = OutputChannel::Hold;

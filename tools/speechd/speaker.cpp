@@ -1,5 +1,7 @@
 #include "speaker.h"
 
+#include <exception>
+
 namespace speechd {
 
 namespace {
@@ -79,7 +81,14 @@ void Speaker::Run() {
         SpeechJob job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        Speak(job);
+        try {
+            Speak(job);
+        } catch (const std::exception& error) {
+            // Memory or the system failed in the middle: this message is
+            // lost, the module goes on with the next.
+            log_.Error(std::string("the message is abandoned: ") + error.what());
+            Abandon(job);
+        }
         lock.lock();
     }
 }
@@ -136,6 +145,14 @@ void Speaker::Feed(const SpeechJob& job, Progress& progress) {
     }
 }
 
+void Speaker::Abandon(const SpeechJob& job) {
+    synthesizer_.StopSpeech();
+    knownSettings_ = 0;
+    // With the 701 BEGIN first if the message failed before it had one.
+    OutputChannel::Hold hold = channel_.Exchange();
+    if (channel_.CurrentMessage(hold) == job.id) channel_.EndMessage(hold, "703 STOP\n");
+}
+
 void Speaker::Speak(const SpeechJob& job) {
     if (!channel_.IsSpeaking(job.id)) return;  // stopped before it began
     unsigned written = 0;
@@ -163,9 +180,7 @@ void Speaker::Speak(const SpeechJob& job) {
             if (now - progress.lastAnswer < timing_.silenceLimit) continue;
             log_.Error("the synthesizer has not answered for " + std::to_string(timing_.silenceLimit.count()) +
                        " ms; the message is abandoned");
-            synthesizer_.StopSpeech();
-            knownSettings_ = 0;
-            channel_.SendEvents(job.id, "703 STOP\n", true);
+            Abandon(job);
             return;
         }
         progress.lastAnswer = now;

@@ -63,6 +63,9 @@ private:
 
     void Run();
     void Speak(const SpeechJob& job);
+    // Ends a message that cannot go on: the device silenced and forgotten
+    // (what it holds is unknown), the server told it stopped.
+    void Abandon(const SpeechJob& job);
     // Sends what fits ahead of the device's position; false once stopped.
     void Feed(const SpeechJob& job, Progress& progress);
     // The commands that give the device `wanted` where it may differ; adds

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 
 namespace speechd::testing {
 
@@ -37,6 +38,7 @@ void FakeSynthesizer::Speak(const std::string& text) {
     changed_.notify_all();
     changed_.wait(lock, [this] { return !blocked_; });
     stuck_ = false;
+    if (failing_) throw std::bad_alloc();
     sent_.push_back(text);
     // As the driver does: every mark counts, the last one's number is kept.
     for (size_t at = text.find("<i"); at != std::string::npos; at = text.find("<i", at + 1)) {
@@ -71,6 +73,11 @@ void FakeSynthesizer::SpeakEverything() { SpeakMarks(1 << 30); }
 void FakeSynthesizer::SetAnswering(bool answering) {
     std::lock_guard<std::mutex> lock(mutex_);
     answering_ = answering;
+}
+
+void FakeSynthesizer::FailSpeak(bool failing) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failing_ = failing;
 }
 
 void FakeSynthesizer::BlockSpeak(bool blocked) {

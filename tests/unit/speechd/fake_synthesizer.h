@@ -44,6 +44,7 @@ public:
     void SpeakEverything();
     void SetAnswering(bool answering);
     void BlockSpeak(bool blocked);  // Speak waits until unblocked
+    void FailSpeak(bool failing);   // Speak throws, as a failed allocation would
     // Waits (up to a few seconds) until a Speak is held by BlockSpeak.
     bool WaitUntilStuck();
     // Waits (up to a few seconds) until the device has been sent `count`
@@ -65,6 +66,7 @@ private:
     int marksSent_ = 0;
     bool answering_ = true;
     bool blocked_ = false;
+    bool failing_ = false;
     bool stuck_ = false;
     bool closed_ = false;
 };

@@ -218,6 +218,18 @@ TEST_F(Speaking, StopsAMessageThatTheDeviceNeverAnswersFor) {
     EXPECT_NE(module_.Logged().find("has not answered"), std::string::npos);
 }
 
+TEST_F(Speaking, AbandonsAMessageWhoseSpeakingFailsAndSpeaksTheNext) {
+    device_.FailSpeak(true);
+    Start("<speak>Lost</speak>");
+    EXPECT_EQ(module_.EventsUntil("703 STOP"), (Lines{"701 BEGIN", "703 STOP"}));
+    EXPECT_NE(module_.Logged().find("the message is abandoned"), std::string::npos);
+    device_.FailSpeak(false);
+    Start("<speak>Heard</speak>");
+    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    device_.SpeakEverything();
+    EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "702 END"}));
+}
+
 TEST(Session, IgnoresStopAndPauseWhenNothingIsSpoken) {
     FakeSynthesizer device;
     ModulePipe module(device);
