@@ -76,14 +76,19 @@ bool ControlServer::ServeConnection(Connection& connection, const Handler& handl
     ssize_t count = recv(connection.socket, buffer, sizeof buffer, 0);
     if (count < 0 && errno == EINTR) return true;
     if (count <= 0) return false;
+    // Only the new bytes are searched, and what the lines took goes once
+    // at the end: a long line or many short ones cost no repeated work.
+    const size_t searchFrom = connection.unread.size();
     connection.unread.append(buffer, static_cast<size_t>(count));
-    size_t end;
-    while ((end = connection.unread.find('\n')) != std::string::npos) {
-        std::string line = connection.unread.substr(0, end);
-        connection.unread.erase(0, end + 1);
+    size_t start = 0;
+    for (size_t end = connection.unread.find('\n', searchFrom); end != std::string::npos;
+         end = connection.unread.find('\n', start)) {
+        std::string line = connection.unread.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!SendAll(connection.socket, handler(line) + "\n")) return false;
     }
+    connection.unread.erase(0, start);
     return true;
 }
 
