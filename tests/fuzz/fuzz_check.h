@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -16,5 +18,9 @@ void Check(bool condition, const char* what);
 // system offers that (twice as fast), and returns its path. Each call
 // overwrites the last; the caller removes it when done.
 std::string WriteScratch(const uint8_t* data, size_t size);
+
+// The bytes cut at every line feed, as a line-based protocol reads them: a
+// last line without one counts unless it is empty.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 }  // namespace fuzz
