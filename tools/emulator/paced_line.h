@@ -24,13 +24,17 @@ public:
     // order, with the time it finished arriving.
     template <typename Take>
     void TakeDue(double now, Take take) {
-        size_t taken = 0;
-        while (taken < queued_.size() && nextDue_ <= now) {
-            take(queued_[taken++], nextDue_);
+        while (head_ < queued_.size() && nextDue_ <= now) {
+            take(queued_[head_++], nextDue_);
             lastTaken_ = nextDue_;
             nextDue_ += byteSeconds_;
         }
-        queued_.erase(0, taken);
+        // What was taken goes once it is most of the queue: erasing it from
+        // the front at every byte time would copy the rest each time.
+        if (head_ > queued_.size() / 2) {
+            queued_.erase(0, head_);
+            head_ = 0;
+        }
     }
     // When the next byte arrives, if one is on its way.
     std::optional<double> NextDue() const;
@@ -41,7 +45,8 @@ public:
 private:
     double byteSeconds_;
     std::string queued_;
-    double nextDue_ = 0;  // of queued_[0]
+    size_t head_ = 0;     // the next byte to arrive in queued_
+    double nextDue_ = 0;  // of queued_[head_]
     double lastTaken_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,23 @@ TEST(PacedLine, APurgeDropsWhatIsStillOnItsWay) {
     EXPECT_FALSE(line.NextDue());
     line.Write("e", 0.5);
     EXPECT_EQ(TakeDue(line, 1), (Taken{{'e', 0.625}}));
+}
+
+// A long write taken a byte at a time, as the emulator's loop does at each
+// byte time: every byte in order, in time linear in the length (erasing each
+// from the front of the queue took hours for these 4 MB).
+TEST(PacedLine, ALongWriteIsTakenByteByByteInLinearTime) {
+    emulator::PacedLine line(80);
+    std::string written(4 << 20, '\0');
+    for (size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>('a' + i % 26);
+    line.Write(written, 0);
+    std::string taken;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 1; line.NextDue(); ++i) {
+        line.TakeDue(static_cast<double>(i) / 8, [&](char byte, double) { taken += byte; });
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(taken, written);
 }
 
 TEST(PacedLine, UnpacedTakesNothingOnItsOwn) { EXPECT_FALSE(emulator::PacedLine(0).paced()); }
