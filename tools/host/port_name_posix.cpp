@@ -30,6 +30,9 @@ size_t DeviceNameLength(std::string_view description) {
     for (size_t colon = description.find(':'); colon != std::string_view::npos;
          colon = description.find(':', colon + 1)) {
         if (colon == 0) continue;
+        // No longer path names a file: looking on would copy and stat ever
+        // longer prefixes, once for each colon.
+        if (colon >= PATH_MAX) break;
         const std::string prefix(description.substr(0, colon));
         if (Exists(prefix)) return colon;
         if (danglingLink == std::string_view::npos && IsLink(prefix)) danglingLink = colon;

@@ -2,6 +2,7 @@
 // links that stand for /dev.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "port_name.h"
@@ -62,6 +63,16 @@ TEST_F(PortNames, LinksAndColonsLeadToTheDeviceAndKeepTheSettings) {
         EXPECT_EQ(name.settings, c.settings);
         EXPECT_EQ(name.description, c.hasSettings ? c.device + ":" + c.settings : c.device);
     }
+}
+
+// Only prefixes that could name a file are tried: a million colons cost no
+// copy and stat for each (21 s when they did).
+TEST_F(PortNames, ADescriptionOfManyColonsIsReadInLinearTime) {
+    const std::string gone = scratch.PathOf("gone");
+    const auto start = std::chrono::steady_clock::now();
+    const host::PortName name = host::ResolvePortName(gone + std::string(1000000, ':'));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(name.device, gone);
 }
 
 TEST_F(PortNames, SaysInOneLineWhatTheDriverCannotTakeAndWhereAMissingDeviceWouldBe) {
