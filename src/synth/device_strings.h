@@ -1,4 +1,5 @@
-// Every string the driver sends to the synthesizer, in one place.
+// The commands and queries the driver sends to the synthesizer or hands to
+// the host, in one place; the rest of what it sends is the host's text.
 #pragma once
 
 namespace device {

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The 256-entry table through which every byte sent to the synthesizer passes:
-// entry i is the byte sent in place of input byte i.
+// The 256-entry table through which the host's text passes on its way to the
+// synthesizer (the driver's own commands and queries go unchanged): entry i is
+// the byte sent in place of input byte i.
 class OemTable {
 public:
     OemTable() noexcept { ResetToBase(); }
