@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "command_line.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -46,24 +48,6 @@ std::string TemporaryPath(const char* what) {
 }
 
 #ifdef _WIN32
-// One argument as the C runtime splits a command line: in quotes, with
-// backslashes doubled where they come before a quote.
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
-}
-
 HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
@@ -97,8 +81,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
                        [[maybe_unused]] bool pipedInput)
     : outPath_(TemporaryPath("out")), errPath_(TemporaryPath("err")) {
 #ifdef _WIN32
-    std::string commandLine = Quoted(program);
-    for (const std::string& argument : arguments) commandLine += " " + Quoted(argument);
+    std::string commandLine = host::QuotedArgument(program);
+    for (const std::string& argument : arguments) commandLine += " " + host::QuotedArgument(argument);
     HANDLE in = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE out = Inheritable(outPath_, GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE err = Inheritable(errPath_, GENERIC_WRITE, CREATE_ALWAYS);

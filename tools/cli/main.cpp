@@ -7,6 +7,7 @@
 #include <new>
 #include <map>
 
+#include "detect_command.h"
 #include "exit_codes.h"
 #include "query_commands.h"
 #include "say_command.h"
@@ -66,6 +67,28 @@ int Run(int argc, char** argv) {
         ->capture_default_str();
     sayCommand->add_flag("--quiet", say.quiet, "Show no progress and no transcript");
 
+    cli::DetectOptions detect;
+    CLI::App* detectCommand = app.add_subcommand("detect", "Look for the synthesizer on every serial device");
+    detectCommand->footer(
+        "Each device is tried through the driver, as a screen reader opens it: first with the port of "
+        "speech-dispatcher's talvern.conf (if it names one), then at 9600, 19200, 4800 and 2400 bits per second "
+        "(n,8,1), every device at once. For each it says what it found: the synthesizer, with the --port text "
+        "to use and its languages; silent; busy (held by another program); not permitted (and how to join the "
+        "device's group); or not a serial device. Exit status 0 when the synthesizer was found, 7 when not.");
+    detectCommand->add_option("devices", detect.devices, "Only these devices (default: every serial device there is)")
+        ->type_name("DEVICE...");
+    detectCommand->add_flag("--json", detect.json, "Report as one JSON object, for scripts");
+    detectCommand->add_option("--config", detect.config,
+                              "speech-dispatcher's talvern.conf, whose port is tried first (default: "
+                              "~/.config/speech-dispatcher/modules/talvern.conf, else the system's)")
+        ->type_name("FILE");
+    // detect's children, one a device; not for people.
+    std::string probeDevice;
+    std::vector<std::string> probeSettings;
+    CLI::App* probeCommand = app.add_subcommand("probe-device", "")->group("");
+    probeCommand->add_option("device", probeDevice)->required();
+    probeCommand->add_option("settings", probeSettings);
+
     CLI::App* voicesCommand = app.add_subcommand("voices", "List the synthesizer's voices");
     CLI::App* languagesCommand = app.add_subcommand("languages", "List the synthesizer's languages");
     CLI::App* infoCommand =
@@ -93,6 +116,8 @@ int Run(int argc, char** argv) {
             say.marks = markModes.at(marks);
             return cli::RunSay(connection, say);
         }
+        if (*detectCommand) return cli::RunDetect(connection, detect);
+        if (*probeCommand) return cli::RunProbe(connection, probeDevice, probeSettings);
         if (*voicesCommand) return cli::RunVoices(connection);
         if (*languagesCommand) return cli::RunLanguages(connection);
         if (*infoCommand) return cli::RunInfo(connection);

@@ -112,6 +112,11 @@ void Emulator::ReadPort(bool reportPurges) {
         unsigned char status = static_cast<unsigned char>(buffer[0]);
         const std::string_view data(buffer + 1, static_cast<size_t>(count - 1));
         if (status == TIOCPKT_DATA) {
+            if (options_.answerBaud > 0 && pty_.Baud() != options_.answerBaud) {
+                // At the wrong speed every byte is noise; above 127 it can
+                // never be a command.
+                for (ssize_t i = 1; i < count; ++i) buffer[i] = static_cast<char>(buffer[i] | 0x80);
+            }
             if (line_.paced()) {
                 line_.Write(data, Now());
             } else {

@@ -55,6 +55,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                    "is still on its way), and send replies at that pace too unless --baud-delay says otherwise")
         ->type_name("BAUD")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--baud", options.answerBaud,
+                   "understand the driver only while it has set the line to BAUD; at any other speed hear\n"
+                   "garbage, as a real device does (0: any speed)")
+        ->type_name("BAUD")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--index-reply", indexReply, "answer to the index query")
         ->type_name("auto|none|HEX")
         ->check(ReplyValidator());

@@ -15,6 +15,7 @@ struct Options {
     bool json = false;
     std::optional<uint16_t> controlPort;
     int lineBaud = 0;  // 0: the driver's bytes reach the device as they are written
+    long answerBaud = 0;  // 0: the device understands the line at any speed
     DeviceSettings device;
 };
 

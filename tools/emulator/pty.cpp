@@ -90,6 +90,12 @@ std::optional<std::string> Pty::LineSettings() const {
     return std::string(text);
 }
 
+long Pty::Baud() const {
+    termios settings{};
+    if (slave_ < 0 || tcgetattr(slave_, &settings) != 0) return -1;
+    return BaudOf(cfgetospeed(&settings));
+}
+
 void Pty::DiscardUnreadReplies() {
     if (slave_ >= 0) tcflush(slave_, TCIFLUSH);
 }

@@ -27,6 +27,8 @@ public:
 
     // The line as the driver set it: "BAUD,PARITY,DATA,STOP,CRTSCTS".
     std::optional<std::string> LineSettings() const;
+    // The speed the driver set, in bits per second; -1 when it cannot be read.
+    long Baud() const;
     // Drops what we wrote and the driver has not read yet.
     void DiscardUnreadReplies();
 

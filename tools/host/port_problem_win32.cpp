@@ -24,7 +24,7 @@ PortProblem LookAtDevice(const PortName& name) {
     state.DCBlength = sizeof state;
     const bool serial = GetCommState(port, &state) != 0;
     CloseHandle(port);
-    if (!serial) return {PortFault::NotSerial, "not a serial device: " + name.device};
+    if (!serial) return {PortFault::NotSerial, "not a serial device: " + name.device + " opens, but is no communications port"};
     return {PortFault::Unknown, name.device + " opens, but the driver could not set it up as a serial line"};
 }
 
