@@ -143,6 +143,23 @@ TEST(SpeechFeeder, PositionsThatCannotBeTrueAreIgnoredAndToldOnce) {
     EXPECT_FALSE(feed.feeder().HasPendingMarks());
 }
 
+// Only answers to queries made before a write can describe the device
+// without its text, and they are back within an allowance of their query
+// reaching it: however long the write takes on the line, progress is
+// believed again soon after it.
+TEST(SpeechFeeder, OnlyAnswersToQueriesMadeBeforeAWriteAreHeldBack) {
+    SpeechFeeder feeder(FeedSettings{}, true);
+    const std::vector<cli::Clause> clauses =
+        PlanClauses(std::vector<std::string>(20, "w"), {10, 10}, MarkMode::Word);
+    feeder.QueryAnswered(1000, std::nullopt);  // reaches the device at 1005
+    feeder.Sent(clauses[0], *feeder.MayGo(clauses[0]), 100000, 1010);  // 104 s at 9600 bit/s
+    feeder.QueryAnswered(1100, 3);  // may be the answer to the query at 1000
+    feeder.QueryAnswered(1110, 3);  // takes in any late answer
+    EXPECT_EQ(feeder.WordsSpoken(), 0u);
+    feeder.QueryAnswered(1160, 3);
+    EXPECT_EQ(feeder.WordsSpoken(), 3u);
+}
+
 TEST(SpeechFeeder, ItTimesOutWhenNoMarkIsReachedInTheTimeTheQueuedTextTakes) {
     Feed feed(20, 10, FeedSettings{});
     feed.SendNext();

@@ -1,12 +1,14 @@
 #include "speech_feeder.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
 // What a device may take to answer a query that reached it, on top of the
 // time the bytes ahead of it take on the line.
 constexpr uint64_t kAnswerAllowanceMs = 100;
-constexpr uint64_t kBitsPerByte = 10;  // start, eight data bits, stop
+constexpr uint64_t kQueryBytes = 5;
 }  // namespace
 
 SpeechFeeder::SpeechFeeder(FeedSettings settings, bool marks) : settings_(settings), marks_(marks) {
@@ -48,15 +50,19 @@ void SpeechFeeder::Sent(const Clause& clause, uint32_t firstMark, size_t bytes, 
         }
     }
     if (!marks_) return;
+    // Only this write is taken to be still on the line: a line slower than
+    // the text would be in no state to speak it anyway.
+    lineFreeMs_ = nowMs + LineTimeMs(bytes);
     if (!clause.marksAfter.empty()) {
         nextMark_ = number;
-        guardMs_ = nowMs + kAnswerAllowanceMs + bytes * kBitsPerByte * 1000 / settings_.bitsPerSecond;
+        guardMs_ = std::max(guardMs_, lastQueryArrivesMs_ + kAnswerAllowanceMs);
         lateAnswersTaken_ = false;
     }
     RestartDeadline(nowMs);
 }
 
 void SpeechFeeder::QueryAnswered(uint64_t startedMs, std::optional<int32_t> reached) {
+    lastQueryArrivesMs_ = lineFreeMs_ = std::max(lineFreeMs_, startedMs) + LineTimeMs(kQueryBytes);
     if (startedMs < guardMs_) return;
     if (!lateAnswersTaken_) {
         lateAnswersTaken_ = true;

@@ -82,10 +82,20 @@ private:
     // Set once the device was found full: wait until no more than
     // wordsForceSpeak words are left before sending again.
     bool draining_ = false;
+    uint64_t LineTimeMs(uint64_t bytes) const { return bytes * kBitsPerByte * 1000 / settings_.bitsPerSecond; }
+    static constexpr uint64_t kBitsPerByte = 10;  // start, eight data bits, stop
+
     // Answers to queries made before the last write describe the device
     // before it had that text, so they are not believed: not before guardMs_,
-    // and not from the first query after it, which takes in any late ones.
+    // by when the answer to the last such query has had its time to come
+    // back, and not from the first query after it, which takes in any late
+    // ones. Answers to later queries follow the text on the line, so they
+    // are true.
     uint64_t guardMs_ = 0;
+    // When the bytes written are through the line, and when the last query
+    // reached the device.
+    uint64_t lineFreeMs_ = 0;
+    uint64_t lastQueryArrivesMs_ = 0;
     bool lateAnswersTaken_ = true;
     uint64_t deadlineMs_ = 0;
     std::optional<int32_t> impossibleAnswer_;
