@@ -125,9 +125,11 @@ public:
         return clause;
     }
     bool Ended() const { return ended_ && ready_.empty() && !planner_.Holding(); }
-    // When the words held would go as a clause of their own, if input stays away.
+    // When the words held would go as a clause of their own, if input stays
+    // away; never while clauses wait for the device, which come first.
     uint64_t PauseEndsMs() const {
-        return planner_.Holding() && !splitter_.HoldsPart() ? lastInputMs_ + kPauseMs : UINT64_MAX;
+        const bool waiting = ready_.empty() && !ended_ && planner_.Holding() && !splitter_.HoldsPart();
+        return waiting ? lastInputMs_ + kPauseMs : UINT64_MAX;
     }
 
 private:
