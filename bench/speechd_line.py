@@ -106,7 +106,7 @@ def main():
     os.environ.setdefault("TALVERN_LIBRARY", os.path.join(build, "bin", "libtalvern.so"))
     folder = tempfile.mkdtemp(prefix="speechd-line-bench-")
     emulator = Emulator(folder, 1.0, ["--json", "--line-baud", str(BAUD)])
-    daemon = Daemon(folder, emulator)
+    daemon = Daemon(folder, emulator.port)
     try:
         client = Client(daemon.address)
         client.speak_to_the_end("<speak>Ready</speak>")  # the settings go out once
