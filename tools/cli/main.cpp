@@ -74,7 +74,9 @@ int Run(int argc, char** argv) {
         "speech-dispatcher's talvern.conf (if it names one), then at 9600, 19200, 4800 and 2400 bits per second "
         "(n,8,1), every device at once. For each it says what it found: the synthesizer, with the --port text "
         "to use and its languages; silent; busy (held by another program); not permitted (and how to join the "
-        "device's group); or not a serial device. Exit status 0 when the synthesizer was found, 7 when not.");
+        "device's group); or not a serial device. Exit status 0 when the synthesizer was found, 7 when not.\n\n"
+        "On Linux, name a USB adapter by its link in /dev/serial/by-id, which stays the same after replugging; "
+        "to use serial devices, join their group once (sudo usermod -aG dialout $USER) and log in again.");
     detectCommand->add_option("devices", detect.devices, "Only these devices (default: every serial device there is)")
         ->type_name("DEVICE...");
     detectCommand->add_flag("--json", detect.json, "Report as one JSON object, for scripts");
