@@ -18,6 +18,7 @@ FakeSynthesizer::FakeSynthesizer() {
 std::string FakeSynthesizer::Load(const std::string& libraryPath) {
     std::lock_guard<std::mutex> lock(mutex_);
     library_ = libraryPath;
+    if (loadThrows) throw std::bad_alloc();
     return loadError;
 }
 

@@ -19,6 +19,7 @@ public:
     // What the driver reports after Open.
     DeviceProfile profile;
     std::string loadError;
+    bool loadThrows = false;  // Load throws, as a failed allocation would
     int32_t openResult = 0;
 
     std::string Load(const std::string& libraryPath) override;

@@ -230,6 +230,18 @@ TEST_F(Speaking, AbandonsAMessageWhoseSpeakingFailsAndSpeaksTheNext) {
     EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "702 END"}));
 }
 
+// A failure where the exchange may be out of step ends the module: the
+// command after it gets no answer.
+TEST(Session, EndsOnAFailureOfItsOwnAndLogsWhy) {
+    FakeSynthesizer device;
+    device.loadThrows = true;
+    ModulePipe module(device);
+    module.Write("INIT\nLIST VOICES\n");
+    module.Finish();
+    EXPECT_EQ(module.ReadLine(50), std::nullopt);
+    EXPECT_NE(module.Logged().find("ending after a failure"), std::string::npos) << module.Logged();
+}
+
 TEST(Session, IgnoresStopAndPauseWhenNothingIsSpoken) {
     FakeSynthesizer device;
     ModulePipe module(device);
