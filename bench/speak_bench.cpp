@@ -1,69 +1,67 @@
-// Speak's cost per byte with no port open, against the floor for this work:
-// a plain loop that copies the same text through a 256-byte table. Prints
-// both and their ratio in one run.
+// Speak's time per byte with no port open, against the floor for this work:
+// a plain loop that copies the same text through the same table. Each
+// iteration times a batch of Speak calls and then a batch of floor copies, so
+// both see the same machine state; the counters give their speeds and
+// "x_floor", Speak's time over the floor's. (An iteration's own time, in the
+// Time column, covers both batches.)
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "driver/talvern_tts.h"
+#include "speak_cases.h"
 
 namespace {
 
-// A screen reader's kind of text: words, punctuation and an index mark
-// after every word.
-std::string SampleText(size_t bytes) {
-    std::string text;
-    for (int word = 1; text.size() < bytes; ++word) text += "speech \x1b" + std::to_string(word % 1000) + "\x1b ";
-    text.resize(bytes);
-    return text;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void SpeakWithoutPort(benchmark::State& state) {
-    static TalvernTTS driver;  // no port: Speak does all its work but the write
-    const std::string text = SampleText(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(driver.Speak(text.c_str()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-}
+void SpeakAgainstFloor(benchmark::State& state, speak_cases::Case textCase) {
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    TalvernTTS driver;  // no port: Speak does all its work but the write
+    if (textCase.everyByteChanged) speak_cases::ChangeEveryByte(driver.oemTable);
+    const std::string text = speak_cases::Text(bytes, textCase.marked);
+    std::vector<char> copy(bytes);
+    // Enough calls per timed batch that the clock's own cost does not count.
+    const size_t batch = bytes >= (1 << 16) ? 1 : (1 << 16) / bytes;
 
-void CopyThroughTable(benchmark::State& state) {
-    const OemTable table;
-    const std::string text = SampleText(static_cast<size_t>(state.range(0)));
-    std::vector<char> out(text.size() + 1);
+    double speakSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
-        for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(table.Entry(static_cast<uint8_t>(text[i])));
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
+        const Clock::time_point speakStart = Clock::now();
+        for (size_t i = 0; i < batch; ++i) benchmark::DoNotOptimize(driver.Speak(text.c_str()));
+        speakSeconds += SecondsSince(speakStart);
+
+        const Clock::time_point floorStart = Clock::now();
+        for (size_t i = 0; i < batch; ++i) {
+            speak_cases::CopyThroughTable(driver.oemTable, text.data(), bytes, copy.data());
+            benchmark::ClobberMemory();
+        }
+        floorSeconds += SecondsSince(floorStart);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    const double bytesEach = static_cast<double>(state.iterations()) * static_cast<double>(batch * bytes);
+    state.counters["speak_MB/s"] = bytesEach / speakSeconds / 1e6;
+    state.counters["floor_MB/s"] = bytesEach / floorSeconds / 1e6;
+    state.counters["x_floor"] = speakSeconds / floorSeconds;
 }
-
-BENCHMARK(SpeakWithoutPort)->Arg(64)->Arg(4096)->Arg(1 << 20);
-BENCHMARK(CopyThroughTable)->Arg(64)->Arg(4096)->Arg(1 << 20);
-
-// Keeps each run's CPU time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpuTimes;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"64", "4096", "1048576"}) {
-        const double speak = reporter.cpuTimes[std::string("SpeakWithoutPort/") + size];
-        const double floor = reporter.cpuTimes[std::string("CopyThroughTable/") + size];
-        if (floor > 0) std::printf("Speak / table copy, %s bytes: %.2f\n", size, speak / floor);
+    for (const speak_cases::Case& textCase : speak_cases::kCases) {
+        benchmark::RegisterBenchmark((std::string("Speak/") + textCase.name).c_str(), SpeakAgainstFloor, textCase)
+            ->Arg(64)
+            ->Arg(4096)
+            ->Arg(1 << 20)
+            ->Arg(10 << 20);
     }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
