@@ -1,5 +1,6 @@
 // The speech stream: the host's text with its index marks rewritten, sent
 // through the output character table in one write.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,45 +13,125 @@
 namespace {
 constexpr char kMark = '\x1b';
 constexpr size_t kCommandLength = sizeof device::kIndexCommand - 1;
+constexpr size_t kWordLength = 8;
 
-// The mark starting after an ESC: its number, and where the text goes on
-// (after the closing ESC, or at the end when there is none).
-const char* ReadMark(const char* afterEsc, int32_t& number) {
-    number = ascii::ParseInteger(afterEsc, nullptr, 10);
-    const char* close = std::strchr(afterEsc, kMark);
-    return close != nullptr ? close + 1 : afterEsc + std::strlen(afterEsc);
+// The ESC bytes of the eight at from, each as its top bit; of those set, the
+// lowest is exact and marks the first ESC. 0 when there is none.
+[[gnu::always_inline]] inline uint64_t MarksInWord(const char* from) {
+    constexpr uint64_t kEveryByte = 0x0101010101010101u;
+    uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    const uint64_t zeroAtMark = word ^ (kEveryByte * static_cast<uint8_t>(kMark));
+    return (zeroAtMark - kEveryByte) & ~zeroAtMark & (kEveryByte * 0x80u);
+}
+
+// How many bytes of the word come before its first ESC.
+[[gnu::always_inline]] inline size_t BeforeFirstMark(uint64_t marks) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
+    return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+}
+
+// The first ESC from from on, or end.
+inline const char* FindMark(const char* from, const char* end) {
+    const void* mark = std::memchr(from, kMark, static_cast<size_t>(end - from));
+    return mark != nullptr ? static_cast<const char*>(mark) : end;
+}
+
+// Where the text goes on after the mark whose ESC is at mark: after the
+// closing ESC, or at the end when there is none. A mark mostly holds a few
+// digits, so the next eight bytes are looked at here before memchr, with its
+// cost per call, takes the rest.
+[[gnu::always_inline]] inline const char* SkipMark(const char* mark, const char* end) {
+    const char* close = mark + 1;
+    if (static_cast<size_t>(end - close) >= kWordLength) {
+        const uint64_t marks = MarksInWord(close);
+        if (marks != 0) return close + BeforeFirstMark(marks) + 1;
+        close += kWordLength;
+    }
+    close = FindMark(close, end);
+    return close != end ? close + 1 : end;
+}
+
+// The number of the mark starting after an ESC. Most marks are plain digits,
+// as IndexCommand makes them: up to nine are read here (no sign, no white
+// space, no overflow); anything else goes to the general reader.
+inline int32_t MarkNumber(const char* afterEsc) {
+    int32_t number = 0;
+    const char* digit = afterEsc;
+    for (; digit != afterEsc + 9 && ascii::IsDigit(*digit); ++digit) number = number * 10 + (*digit - '0');
+    if (digit != afterEsc && !ascii::IsDigit(*digit)) return number;
+    return ascii::ParseInteger(afterEsc, nullptr, 10);
+}
+
+// Translates the run of text from p up to the next ESC into out, moves out
+// to the run's end there, and returns that ESC, or end when there is none.
+// The first lookahead words (while the text has eight bytes) are translated
+// whole, the one that holds the ESC included, and what that writes past the
+// run is written over next. It stays within the buffer: every mark so far
+// took at least two bytes of text and gave five, so with eight bytes of text
+// to come the worst case leaves room for at least 23 more. After a mark the
+// next one is mostly a word or two away: two words of lookahead save memchr
+// its cost per call.
+[[gnu::always_inline]] inline const char* TranslateUpToMark(const OemTable& table, const char* p, const char* end,
+                                                            char*& out, int lookahead) {
+    for (int word = 0; word < lookahead && static_cast<size_t>(end - p) >= kWordLength; ++word) {
+        const uint64_t marks = MarksInWord(p);
+        table.TranslateWord(out, p);
+        if (marks != 0) {
+            const size_t before = BeforeFirstMark(marks);
+            out += before;
+            return p + before;
+        }
+        p += kWordLength;
+        out += kWordLength;
+    }
+    const char* mark = FindMark(p, end);
+    out = table.TranslateRun(out, p, static_cast<size_t>(mark - p));
+    return mark;
 }
 }  // namespace
 
 int32_t TalvernTTS::Speak(const char* text) noexcept {
     if (text == nullptr || text[0] == '\0') return 0;  // a null text is an empty one
+    const size_t textLength = std::strlen(text);
+    const char* const end = text + textLength;
+    // Only the text's last mark decides lastIndex, so only its number is read.
+    const char* lastMark = nullptr;  // its ESC
     size_t needed = 0;
-    const bool fits = SpeechBufferSize(std::strlen(text), needed);
+    const bool fits = SpeechBufferSize(textLength, needed);
     if (!fits || needed > speechCapacity) {
         char* grown = fits ? static_cast<char*>(std::realloc(speechBuffer, needed)) : nullptr;
         if (grown == nullptr) {
             // No room for the text: send nothing, but keep the position the
             // host will ask about.
-            for (const char* p = text; (p = std::strchr(p, kMark)) != nullptr;) p = ReadMark(p + 1, lastIndex);
+            for (const char* p = text; (p = FindMark(p, end)) != end;) p = SkipMark(lastMark = p, end);
+            if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
             return 0;
         }
         speechBuffer = grown;
         speechCapacity = needed;
     }
 
+    // One pass: the runs between marks go through the table as they are
+    // copied, and each mark becomes the index command, translated at the
+    // first. A text without marks is one run, found with one memchr.
+    char command[kCommandLength];
     char* out = speechBuffer;
-    for (const char* p = text; *p != '\0';) {
-        if (*p != kMark) {
-            *out++ = *p++;
-            continue;
+    for (const char* mark = TranslateUpToMark(oemTable, text, end, out, 0); mark != end;) {
+        if (lastMark == nullptr) {
+            for (size_t i = 0; i < kCommandLength; ++i) {
+                command[i] = static_cast<char>(oemTable.Entry(static_cast<uint8_t>(device::kIndexCommand[i])));
+            }
         }
-        p = ReadMark(p + 1, lastIndex);
-        std::memcpy(out, device::kIndexCommand, kCommandLength);
+        lastMark = mark;
+        const char* next = SkipMark(mark, end);
+        std::memcpy(out, command, kCommandLength);
         out += kCommandLength;
+        mark = TranslateUpToMark(oemTable, next, end, out, 2);
     }
     *out = '\0';
+    if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
     const size_t length = static_cast<size_t>(out - speechBuffer);
-    oemTable.Translate(speechBuffer, speechBuffer);
     // One write of the counted length: a byte the table maps to 0 still goes out.
     // A length that one write cannot carry (a text of gigabytes on a 64-bit
     // system) is not cut short: nothing is sent.

@@ -1,8 +1,8 @@
 // Feeds arbitrary texts to Speak, each once with no port and once over a port
 // on the serial device's test double, and checks lastIndex and the bytes sent
-// against a plain rewrite of the index marks. Each input gets a fresh driver
-// object, so the working buffer is sized for its first text and
-// AddressSanitizer sees any write past the worst case.
+// against a plain rewrite of the index marks and a lookup of every byte. Each
+// input gets a fresh driver object, so the working buffer is sized for its
+// first text and AddressSanitizer sees any write past the worst case.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -50,6 +50,9 @@ std::string Rewrite(const std::string& text, int32_t& lastIndex) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Input: texts separated by zero bytes, spoken one after the other.
     TalvernTTS tts;
+    // A first byte of 1 to 127 changes its own entry, so that the bytes from
+    // it up are looked up and those below it copied as they are.
+    if (size > 0 && data[0] >= 1 && data[0] < 128) tts.oemTable.SetEntry(data[0], data[0] ^ 0x20);
     CommPort port;
     fuzz::OpenPortOnDouble(port);
     int32_t expectedIndex = 0;

@@ -45,6 +45,58 @@ TEST(OemTable, InPlaceGivesTheSameBytes) {
     EXPECT_EQ(std::memcmp(separate, inPlace, sizeof text), 0);
 }
 
+// The table's entries one byte at a time, as the words must come out.
+std::string LookedUp(const OemTable& table, const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(table.Entry(static_cast<uint8_t>(c)));
+    return out;
+}
+
+// Translating a word at a time copies the bytes that map to themselves and
+// looks up the rest: every byte value, at every place in a word and at the
+// ends of runs of every length, against the entries one at a time, for
+// tables that leave none, a part or all of ASCII alone.
+TEST(OemTable, WordsGiveTheEntriesOfEveryByte) {
+    std::string bytes;
+    for (int i = 1; i < 256; ++i) bytes += static_cast<char>(i);
+    const std::string ascii = "Plain words, as most text is. ";
+    const std::string texts[] = {bytes, ascii + ascii + ascii, ascii + bytes + ascii, ascii + "\x80" + ascii};
+
+    const struct {
+        const char* what;
+        void (*change)(OemTable&);
+    } tables[] = {
+        {"base", [](OemTable&) {}},
+        {"every byte changed",
+         [](OemTable& t) {
+             for (int i = 0; i < 256; ++i) t.SetEntry(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i));
+         }},
+        {"one letter changed", [](OemTable& t) { t.SetEntry('m', 'M'); }},
+        {"byte 1 changed", [](OemTable& t) { t.SetEntry(1, 2); }},
+        {"byte 127 changed", [](OemTable& t) { t.SetEntry(127, '?'); }},
+        {"changed and set back", [](OemTable& t) { t.SetEntry('!', '.'); t.SetEntry('!', '!'); }},
+        {"reset after a change", [](OemTable& t) { t.SetEntry('A', 'B'); t.ResetToBase(); }},
+    };
+    for (const auto& table : tables) {
+        OemTable oem;
+        table.change(oem);
+        for (const std::string& text : texts) {
+            for (size_t start = 0; start < 9; ++start) {
+                for (size_t length = 0; start + length <= text.size(); length += 1 + length / 4) {
+                    const std::string run = text.substr(start, length);
+                    std::string out(length + 8, 'x');
+                    EXPECT_EQ(oem.TranslateRun(&out[0], run.data(), length), &out[0] + length);
+                    EXPECT_EQ(out, LookedUp(oem, run) + std::string(8, 'x'))
+                        << table.what << ", " << start << "+" << length;
+                    std::string inPlace = run;
+                    oem.TranslateRun(&inPlace[0], inPlace.data(), length);
+                    EXPECT_EQ(inPlace, LookedUp(oem, run)) << table.what << ", in place";
+                }
+            }
+        }
+    }
+}
+
 TEST(OemTable, ResetUndoesEverySetEntry) {
     OemTable table;
     const OemTable base;
