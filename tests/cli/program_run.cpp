@@ -40,12 +40,6 @@ int ProcessNumber() {
 #endif
 }
 
-std::string TemporaryPath(const char* what) {
-    static std::atomic<int> counter{0};
-    return (std::filesystem::temp_directory_path() /
-            ("talvern-run-" + std::to_string(ProcessNumber()) + "-" + std::to_string(counter++) + "." + what))
-        .string();
-}
 
 #ifdef _WIN32
 HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
@@ -58,6 +52,13 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 #endif
 
 }  // namespace
+
+std::string TemporaryPath(const char* what) {
+    static std::atomic<int> counter{0};
+    return (std::filesystem::temp_directory_path() /
+            ("talvern-run-" + std::to_string(ProcessNumber()) + "-" + std::to_string(counter++) + "." + what))
+        .string();
+}
 
 std::string BesideTest(const std::string& fileName) {
 #ifdef _WIN32

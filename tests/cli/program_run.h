@@ -15,6 +15,10 @@ struct RunResult {
     std::string err;
 };
 
+// A path in the temporary folder that no other test run uses, ending in
+// "." and `what`.
+std::string TemporaryPath(const char* what);
+
 // A file in the test program's own folder, and a program there by its name
 // without extension.
 std::string BesideTest(const std::string& fileName);

@@ -271,7 +271,7 @@ TEST_F(Talvern, ALongTextIsFedInClausesWithinTheDevicesCapacity) {
 // A file that is not text, or cannot be read, is refused before anything
 // is spoken: one line and 9, never an abort.
 TEST_F(Talvern, InputThatIsNotTextIsRefusedWith9) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "talvern-not-text";
+    const std::filesystem::path folder = TemporaryPath("not-text");
     std::filesystem::create_directories(folder);
     const std::string zeroByte = (folder / "zero-byte.txt").string();
     {
@@ -338,19 +338,20 @@ TEST_F(Talvern, APipeIsSpokenAsItArrivesWithCharactersCutBetweenReads) {
     EXPECT_EQ(emulator.Spoken(), "Caf\x82 na\x8bve, \x81" "ber alles.");
 }
 
-std::string WriteBook(const std::string& name) {
-    const std::filesystem::path book = std::filesystem::temp_directory_path() / name;
+// 2,400 words: minutes of speech at real time.
+std::string WriteBook() {
+    const std::string book = TemporaryPath("book.txt");
     std::ofstream text(book);
     for (int sentence = 0; sentence < 300; ++sentence) text << "This sentence is one of a long book. ";
-    return book.string();
+    return book;
 }
 
 // A reader that goes away is a stop: speech stops, and the emulator that
 // say started leaves no folder behind.
 TEST_F(Talvern, AClosedOutputStopsSpeechAndExitsWith141) {
     emulator.SetRate(1);
-    const std::string book = WriteBook("talvern-closed-output-book.txt");
-    const std::string ownTemp = (std::filesystem::temp_directory_path() / "talvern-closed-output-tmp").string();
+    const std::string book = WriteBook();
+    const std::string ownTemp = TemporaryPath("tmp");
     std::filesystem::create_directories(ownTemp);
     const std::string toHead = "\"$0\" \"$@\" | head -c 30 >/dev/null; exit ${PIPESTATUS[0]}";
 
@@ -374,10 +375,10 @@ TEST_F(Talvern, AClosedOutputStopsSpeechAndExitsWith141) {
 // The device's path goes away with the emulator that played it: say stops
 // within 3 s with 5 instead of waiting out its time-out.
 TEST_F(Talvern, ADeviceThatGoesAwayIsNoticedAtOnce) {
-    const std::string link = (std::filesystem::temp_directory_path() / "talvern-going-away").string();
+    const std::string link = TemporaryPath("device");
     ProgramRun device(ProgramBesideTest("talvern-emulator"), {"--link", link, "--rate", "1"});
     ASSERT_TRUE(emulator.WaitFor([&] { return std::filesystem::exists(link); }, 5000));
-    const std::string book = WriteBook("talvern-going-away-book.txt");
+    const std::string book = WriteBook();
     ProgramRun run(program, {"--port", link + ":9600,n,8,1", "say", "--file", book});
     ASSERT_TRUE(emulator.WaitFor([&] { return run.OutputSoFar().find("1/2400 words") != std::string::npos; }, 10000));
     device.Signal(SIGTERM);
@@ -393,12 +394,8 @@ TEST_F(Talvern, ADeviceThatGoesAwayIsNoticedAtOnce) {
 
 TEST_F(Talvern, InterruptStopsSpeechClosesThePortAndExitsWith130) {
     emulator.SetRate(1);  // real time: a long text takes minutes
-    const std::filesystem::path book = std::filesystem::temp_directory_path() / "talvern-interrupt-book.txt";
-    {
-        std::ofstream text(book);
-        for (int sentence = 0; sentence < 300; ++sentence) text << "This sentence is one of a long book. ";
-    }
-    ProgramRun run(program, {"--port", emulator.PortDescription(), "say", "--file", book.string()});
+    const std::string book = WriteBook();
+    ProgramRun run(program, {"--port", emulator.PortDescription(), "say", "--file", book});
     ASSERT_TRUE(emulator.WaitFor([&] { return run.OutputSoFar().find("1/2400 words") != std::string::npos; }, 10000));
     run.Signal(SIGINT);
     const RunResult result = run.Wait();
