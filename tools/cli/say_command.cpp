@@ -24,6 +24,9 @@ using host::Entry;
 
 // Between two position queries.
 constexpr uint64_t kPollIntervalMs = 50;
+// Between two looks at whether the emulator has said everything: each costs
+// it and us two connections, and nothing shows meanwhile.
+constexpr uint64_t kIdleCheckMs = 200;
 // Input that stops coming for this long ends the clause it is in: a line
 // from a pipe is spoken once it is there, even without punctuation.
 constexpr uint64_t kPauseMs = 100;
@@ -264,7 +267,7 @@ private:
             clock_.NowMs() + SpeechFeeder::StallAllowanceMs(marks_ ? 0 : charactersSent_);
         while (!emulator->Idle() && clock_.NowMs() < deadline) {
             CheckForStops();
-            WaitForEvents(static_cast<int>(kPollIntervalMs), watch_.descriptor());
+            WaitForEvents(static_cast<int>(kIdleCheckMs), watch_.descriptor());
         }
     }
 
