@@ -106,6 +106,9 @@ run_with_emulator() {
     port=$folder/tty
     link=$folder/tty
   fi
+  # Made here: the background child creates it only when it gets to run,
+  # which may be after the first look below.
+  : >"$folder/emulator.out"
   # Speech at a twentieth of real time: index marks stay pending for a few
   # milliseconds per word, long enough to be seen.
   "$emulator" --link "$link" --control 0 --rate 0.05 \
