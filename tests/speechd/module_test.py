@@ -1,6 +1,7 @@
 """sd_talvern spoken to directly in the module protocol, with the emulator as
 the device: what reaches the device for a given exchange."""
 
+import json
 import re
 import shutil
 import tempfile
@@ -67,6 +68,17 @@ class PacedLineTest(ModuleTest):
     drops what the device has not taken yet."""
 
     EMULATOR_OPTIONS = ("--json", "--line-baud", "9600")
+
+    def test_position_queries_take_a_small_share_of_the_line(self):
+        for _ in range(2):
+            self.speak_to_the_end("This sentence is spoken from its start to its end.")
+        with open(self.emulator.transcript) as transcript:
+            events = [json.loads(line) for line in transcript]
+        start = next(event["t"] for event in events if event["event"] == "heard")
+        end = [event["t"] for event in events if event["event"] == "index-reached"][-1]
+        queries = sum(1 for event in events if event["event"] == "index-query")
+        # At most one for each 100 ms of speech: 5 % of the line.
+        self.assertLessEqual(queries * 0.1, end - start, f"{queries} queries in {end - start:.2f} s")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "speaker.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace speechd {
@@ -25,6 +26,8 @@ struct Speaker::Progress {
     size_t reached = 0;  // pieces the device has spoken
     size_t outstandingBytes = 0;
     std::vector<size_t> pieceBytes;
+    std::vector<size_t> charactersThrough;  // spoken, up to each piece's end
+    Clock::time_point lastQuery;
     // An answer read right after a Speak may have been sent by the device
     // before the new marks arrived, and would count them as spoken.
     bool answerMayBeStale = false;
@@ -93,10 +96,25 @@ void Speaker::Run() {
     }
 }
 
-void Speaker::WaitForPoll() {
+void Speaker::WaitForQuery(Clock::time_point until) {
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t seen = interrupts_;
-    wake_.wait_for(lock, timing_.pollInterval, [&] { return quit_ || interrupts_ != seen; });
+    wake_.wait_until(lock, until, [&] { return quit_ || interrupts_ != seen; });
+}
+
+Clock::time_point Speaker::NextQuery(const SpeechJob& job, const Progress& progress) {
+    const Clock::time_point asked = progress.lastQuery;
+    // A pause waits for the next resume point, wherever it is.
+    if (PauseRequested(job.id)) return asked + timing_.pollInterval;
+    // The end is what the server waits for; marks are reported with the
+    // answers that come anyway. Text is fed before the device runs out.
+    Clock::time_point due = pace_.ExpectedAt(progress.charactersThrough.back());
+    if (progress.sent < job.chunks.size()) due -= timing_.feedLead;
+    // Early enough for the pace's error, which grows with the time spoken.
+    const Clock::time_point start = pace_.ExpectedAt(0);
+    Clock::time_point next = due - timing_.pollInterval - (due > start ? (due - start) * 2 / 25 : Clock::duration());
+    next = std::max(next, asked + timing_.pollInterval);
+    return std::min(next, asked + timing_.longestPollInterval);
 }
 
 std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& written) {
@@ -139,6 +157,15 @@ void Speaker::Feed(const SpeechJob& job, Progress& progress) {
         const std::string text = PieceText(job, progress.sent);
         synthesizer_.Speak(text);
         progress.pieceBytes.push_back(text.size());
+        const size_t before = progress.charactersThrough.empty() ? 0 : progress.charactersThrough.back();
+        // The device pauses after a piece's words about as long as it takes
+        // to say a character.
+        const std::string& said = job.chunks[progress.sent].text;
+        progress.charactersThrough.push_back(before + said.size() + (said.empty() ? 0 : 1));
+        if (progress.sent == 0) {
+            pace_.StartMessage(job.settings.speed, Clock::now());
+            progress.lastQuery = Clock::now();
+        }
         progress.outstandingBytes += text.size();
         progress.answerMayBeStale = true;
         if (++progress.sent == 1) channel_.Begin(job.id);
@@ -171,9 +198,12 @@ void Speaker::Speak(const SpeechJob& job) {
             return;
         }
         Feed(job, progress);
-        WaitForPoll();
+        if (progress.sent == 0) continue;  // stopped while feeding
+        WaitForQuery(NextQuery(job, progress));
         if (!channel_.IsSpeaking(job.id)) continue;
 
+        const Clock::time_point askedBefore = progress.lastQuery;
+        progress.lastQuery = Clock::now();
         const std::optional<int32_t> answer = synthesizer_.QueryReachedIndex();
         const Clock::time_point now = Clock::now();
         if (!answer) {
@@ -195,6 +225,9 @@ void Speaker::Speak(const SpeechJob& job) {
         if (pending > static_cast<int64_t>(progress.sent - progress.reached)) continue;  // not an answer about these
 
         const size_t reached = progress.sent - static_cast<size_t>(pending);
+        // The answer may be the one to the query before.
+        if (reached > 0) pace_.Reached(progress.charactersThrough[reached - 1], now);
+        if (reached < progress.sent) pace_.NotReached(progress.charactersThrough[reached], askedBefore);
         const bool ended = reached == count;
         // A pause ends the message at the first resume point reached; what
         // the device says past it is said again when the server resumes.

@@ -19,6 +19,7 @@
 #include "message_chunks.h"
 #include "output_channel.h"
 #include "settings_mapping.h"
+#include "speech_pace.h"
 #include "synthesizer.h"
 
 namespace speechd {
@@ -30,9 +31,15 @@ struct SpeechJob {
 };
 
 struct SpeakerTiming {
-    // Between two position queries. The device's answer to one query often
-    // arrives only for the next, so events lag by up to two of these.
+    // Between two position queries while a mark or the end is due. The
+    // device's answer to one query often arrives only for the next, so
+    // events lag by up to two of these.
     std::chrono::milliseconds pollInterval{20};
+    // Between two position queries while nothing is due.
+    std::chrono::milliseconds longestPollInterval{500};
+    // The device is asked again this long before it would run out of text,
+    // so that the next piece reaches it in time.
+    std::chrono::milliseconds feedLead{1500};
     // A device that answers no query for this long is taken for gone: the
     // message ends with 703 STOP rather than leave the server waiting.
     std::chrono::milliseconds silenceLimit{3000};
@@ -72,8 +79,10 @@ private:
     // to `written` the settings they set.
     std::string SettingsCommands(const DeviceSettings& wanted, unsigned& written);
     std::string PieceText(const SpeechJob& job, size_t index);
-    // Waits one poll interval, less when interrupted.
-    void WaitForPoll();
+    // When to ask the device next how far it has got.
+    std::chrono::steady_clock::time_point NextQuery(const SpeechJob& job, const Progress& progress);
+    // Waits until `until`, less when interrupted.
+    void WaitForQuery(std::chrono::steady_clock::time_point until);
     bool PauseRequested(uint64_t id);
     bool Quitting();
 
@@ -90,6 +99,7 @@ private:
     bool quit_ = false;
     std::thread thread_;
 
+    SpeechPace pace_;
     // What the device was last told (speaking thread only), and which of
     // those settings it is known to hold: a stop may purge a command before
     // the device takes it.
