@@ -8,7 +8,7 @@ import unittest
 
 import speechd
 
-from harness import DaemonFixture, wait_for
+from harness import DaemonFixture, Emulator, wait_for
 
 # A protocol deadline: a cancelled message's stop event reaches the client
 # this soon.
@@ -183,6 +183,35 @@ class DeviceNameTest(unittest.TestCase):
         result = fixture.daemon.spd_say("-w", "-o", "talvern", "found by its link")
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertIn("found by its link", fixture.emulator.spoken(), "\n" + fixture.daemon.log())
+
+
+class UnpluggingTest(unittest.TestCase):
+    def test_speech_comes_back_with_the_device(self):
+        fixture = DaemonFixture(port_link="serial/by-id/usb-TEST-port0")
+        self.addCleanup(fixture.close)
+        daemon = fixture.daemon
+        self.assertEqual(daemon.spd_say("-w", "-o", "talvern", "before").returncode, 0)
+        self.assertIn("before", fixture.emulator.spoken())
+
+        # Pulled out: the link dangles. Each message ends at once.
+        fixture.emulator.close()
+        fixture.emulator = None
+        for _ in range(3):
+            asked = time.monotonic()
+            result = daemon.spd_say("-w", "-o", "talvern", "while away")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertLess(time.monotonic() - asked, 0.5, daemon.log())
+        self.assertTrue(daemon.running())
+
+        # Plugged in again behind the same link: spoken without a restart,
+        # once the module has tried the port again (every 2 s at most).
+        fixture.emulator = Emulator(fixture.folder, 1.0)
+        def spoken_again():
+            daemon.spd_say("-w", "-o", "talvern", "back again")
+            return "back again" in fixture.emulator.spoken()
+        self.assertTrue(wait_for(spoken_again, 10), daemon.log())
+        log = daemon.log()
+        self.assertEqual(log.count("has gone away"), 1, log)
 
 
 if __name__ == "__main__":

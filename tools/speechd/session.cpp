@@ -7,7 +7,6 @@
 
 #include "language_table.h"
 #include "message_chunks.h"
-#include "port_name.h"
 #include "settings_mapping.h"
 #include "ssml.h"
 #include "text_util.h"
@@ -58,7 +57,8 @@ Session::Session(int input, OutputChannel& output, Synthesizer& synthesizer, Mod
       synthesizer_(synthesizer),
       config_(std::move(config)),
       log_(log),
-      speaker_(synthesizer, output, log, timing) {}
+      link_(synthesizer, config_.port),
+      speaker_(synthesizer, link_, output, log, timing) {}
 
 Session::~Session() { End(); }
 
@@ -80,7 +80,7 @@ bool Session::Run() {
 
 void Session::End() {
     speaker_.Shutdown();
-    if (profile_) synthesizer_.Close();
+    link_.Close();
     profile_.reset();
 }
 
@@ -125,16 +125,7 @@ void Session::Init(const Hold& hold) {
         return;
     }
     std::string failure = synthesizer_.Load(config_.library);
-    if (failure.empty()) {
-        // Resolved at every open: a link may lead to another device by now.
-        const host::PortName port = host::ResolvePortName(config_.port);
-        if (!port.problem.empty()) {
-            failure = "cannot open the synthesizer's port \"" + config_.port + "\": " + port.problem;
-        } else if (const int32_t result = synthesizer_.Open(port.description); result != 0) {
-            failure = "cannot open the synthesizer's port \"" + config_.port + "\" (driver result " +
-                      std::to_string(result) + ")";
-        }
-    }
+    if (failure.empty()) failure = link_.Open();
     if (!failure.empty()) {
         log_.Error(failure);
         output_.Send(hold, "399-" + failure + "\n399 ERR CANT INIT MODULE\n");

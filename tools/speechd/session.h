@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device_link.h"
 #include "line_reader.h"
 #include "log.h"
 #include "module_config.h"
@@ -50,6 +51,7 @@ private:
     Synthesizer& synthesizer_;
     const ModuleConfig config_;
     Log& log_;
+    DeviceLink link_;
     Speaker speaker_;
     std::optional<DeviceProfile> profile_;  // once the device is open
     SpeechSettings settings_;

@@ -34,8 +34,8 @@ struct Speaker::Progress {
     Clock::time_point lastAnswer = Clock::now();
 };
 
-Speaker::Speaker(Synthesizer& synthesizer, OutputChannel& channel, Log& log, SpeakerTiming timing)
-    : synthesizer_(synthesizer), channel_(channel), log_(log), timing_(timing) {}
+Speaker::Speaker(Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing)
+    : synthesizer_(synthesizer), link_(link), channel_(channel), log_(log), timing_(timing) {}
 
 void Speaker::Start() { thread_ = std::thread([this] { Run(); }); }
 
@@ -117,6 +117,28 @@ Clock::time_point Speaker::NextQuery(const SpeechJob& job, const Progress& progr
     return std::min(next, asked + timing_.longestPollInterval);
 }
 
+bool Speaker::DeviceReady() {
+    if (link_.IsOpen() && link_.Present()) return true;
+    if (link_.IsOpen()) DeviceLost();
+    const Clock::time_point now = Clock::now();
+    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < timing_.reopenInterval) return false;
+    lastReopen_ = now;
+    if (!link_.Open().empty()) return false;
+    log_.Info("the synthesizer is back on " + link_.port());
+    return true;
+}
+
+void Speaker::DeviceLost() {
+    link_.Close();
+    knownSettings_ = 0;
+    log_.Error("the synthesizer on " + link_.port() +
+               " has gone away; its port is opened again at the next message, every 2 s at most");
+}
+
+void Speaker::EndUnspoken(const SpeechJob& job) {
+    if (channel_.Begin(job.id)) channel_.SendEvents(job.id, "703 STOP\n", true);
+}
+
 std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& written) {
     const DeviceSettings& held = deviceSettings_;
     const auto lacks = [&](unsigned bit, bool same) { return (knownSettings_ & bit) == 0 || !same; };
@@ -182,6 +204,7 @@ void Speaker::Abandon(const SpeechJob& job) {
 
 void Speaker::Speak(const SpeechJob& job) {
     if (!channel_.IsSpeaking(job.id)) return;  // stopped before it began
+    if (!DeviceReady()) return EndUnspoken(job);
     unsigned written = 0;
     const std::string commands = SettingsCommands(job.settings, written);
     if (!commands.empty()) synthesizer_.Speak(commands);
@@ -201,6 +224,10 @@ void Speaker::Speak(const SpeechJob& job) {
         if (progress.sent == 0) continue;  // stopped while feeding
         WaitForQuery(NextQuery(job, progress));
         if (!channel_.IsSpeaking(job.id)) continue;
+        if (!link_.Present()) {
+            DeviceLost();
+            return EndUnspoken(job);
+        }
 
         const Clock::time_point askedBefore = progress.lastQuery;
         progress.lastQuery = Clock::now();

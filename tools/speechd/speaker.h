@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_link.h"
 #include "log.h"
 #include "message_chunks.h"
 #include "output_channel.h"
@@ -40,6 +41,9 @@ struct SpeakerTiming {
     // The device is asked again this long before it would run out of text,
     // so that the next piece reaches it in time.
     std::chrono::milliseconds feedLead{1500};
+    // A device that has gone away is looked for again at the next message,
+    // but no sooner than this after the last try.
+    std::chrono::milliseconds reopenInterval{2000};
     // A device that answers no query for this long is taken for gone: the
     // message ends with 703 STOP rather than leave the server waiting.
     std::chrono::milliseconds silenceLimit{3000};
@@ -50,7 +54,9 @@ struct SpeakerTiming {
 
 class Speaker {
 public:
-    Speaker(Synthesizer& synthesizer, OutputChannel& channel, Log& log, SpeakerTiming timing = {});
+    // The device is opened through `link` already; the speaker opens it
+    // again when it has gone away.
+    Speaker(Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing = {});
     ~Speaker() { Shutdown(); }
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
@@ -83,10 +89,17 @@ private:
     std::chrono::steady_clock::time_point NextQuery(const SpeechJob& job, const Progress& progress);
     // Waits until `until`, less when interrupted.
     void WaitForQuery(std::chrono::steady_clock::time_point until);
+    // True when the device is there, opened again if need be; false when it
+    // is gone and not to be tried again yet.
+    bool DeviceReady();
+    void DeviceLost();
+    // Ends a message that the device cannot speak.
+    void EndUnspoken(const SpeechJob& job);
     bool PauseRequested(uint64_t id);
     bool Quitting();
 
     Synthesizer& synthesizer_;
+    DeviceLink& link_;
     OutputChannel& channel_;
     Log& log_;
     const SpeakerTiming timing_;
@@ -100,6 +113,7 @@ private:
     std::thread thread_;
 
     SpeechPace pace_;
+    std::chrono::steady_clock::time_point lastReopen_;
     // What the device was last told (speaking thread only), and which of
     // those settings it is known to hold: a stop may purge a command before
     // the device takes it.
