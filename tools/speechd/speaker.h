@@ -35,7 +35,7 @@ struct SpeakerTiming {
     // Between two position queries while a mark or the end is due. The
     // device's answer to one query often arrives only for the next, so
     // events lag by up to two of these.
-    std::chrono::milliseconds pollInterval{20};
+    std::chrono::milliseconds pollInterval{15};
     // Between two position queries while nothing is due.
     std::chrono::milliseconds longestPollInterval{500};
     // The device is asked again this long before it would run out of text,
