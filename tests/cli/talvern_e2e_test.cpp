@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "emulator_client.h"
+#include "escaped.h"
 #include "host_path.h"
 #include "program_run.h"
 
@@ -27,20 +27,6 @@ namespace {
 const std::string kMark = " @I+ ";
 const std::string kIndexQuery("@I?\r\0", 5);
 const std::string kLanguageQuery("@L\r\0", 4);
-
-std::string Escaped(const std::string& bytes) {
-    std::string shown;
-    for (unsigned char c : bytes) {
-        if (c >= ' ' && c < 0x7F && c != '\\') {
-            shown.push_back(static_cast<char>(c));
-        } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            shown += code;
-        }
-    }
-    return shown;
-}
 
 // What the program sent after Open's reset and language queries, without
 // the position queries interleaved with it.

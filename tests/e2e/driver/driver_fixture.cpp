@@ -2,42 +2,26 @@
 
 #include "index_mark_log.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 
 namespace e2e {
 
-namespace {
-std::filesystem::path FreshFolder() {
-    std::random_device random;
-    auto folder = std::filesystem::temp_directory_path() / ("talvern-test-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-}  // namespace
-
-LibraryWithSettings::LibraryWithSettings(const std::string& settings, size_t pathLength) : folder_(FreshFolder()) {
+LibraryWithSettings::LibraryWithSettings(const std::string& settings, size_t pathLength) {
     const std::filesystem::path source = std::filesystem::absolute(LibraryUnderTest());
     std::filesystem::path within;
     if (pathLength > 0) {
         // Four separators: after the folder and after each of the three below it.
-        const size_t names = pathLength - folder_.string().size() - source.filename().string().size() - 4;
+        const size_t names = pathLength - folder_.Path().string().size() - source.filename().string().size() - 4;
         const size_t third = names / 3;
         within = std::filesystem::path(std::string(third - 2, 'd') + ".x") / ("e.e" + std::string(third - 3, 'e')) /
                  std::string(names - 2 * third, 'f');
-        std::filesystem::create_directories(folder_ / within);
+        std::filesystem::create_directories(folder_.Path() / within);
     }
-    const std::filesystem::path copy = folder_ / within / source.filename();
+    const std::filesystem::path copy = folder_.Path() / within / source.filename();
     std::filesystem::copy_file(source, copy);
     library_ = copy.string();
     WriteSettings(settings);
-}
-
-LibraryWithSettings::~LibraryWithSettings() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void LibraryWithSettings::WriteSettings(const std::string& settings) const {
@@ -91,20 +75,6 @@ std::string DriverTest::Received() { return emulator.Received().substr(forgotten
 
 std::string DriverTest::ReceiveAtLeast(size_t bytes) {
     return emulator.WaitReceived(forgotten_ + bytes, 2000).substr(forgotten_);
-}
-
-std::string Escaped(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 32 && c < 127 && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            out += code;
-        }
-    }
-    return out;
 }
 
 }  // namespace e2e

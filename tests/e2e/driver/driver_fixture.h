@@ -11,7 +11,9 @@
 
 #include "driver_library.h"
 #include "emulator_client.h"
+#include "escaped.h"
 #include "library_under_test.h"
+#include "scratch_folder.h"
 
 namespace e2e {
 
@@ -22,12 +24,11 @@ namespace e2e {
 class LibraryWithSettings {
 public:
     explicit LibraryWithSettings(const std::string& settings, size_t pathLength = 0);
-    ~LibraryWithSettings();
     const std::string& library() const { return library_; }
     void WriteSettings(const std::string& settings) const;
 
 private:
-    std::filesystem::path folder_;
+    ScratchFolder folder_;
     std::string library_;
 };
 
@@ -60,8 +61,5 @@ protected:
 private:
     size_t forgotten_ = 0;
 };
-
-// Bytes as a readable string for failure messages.
-std::string Escaped(const std::string& bytes);
 
 }  // namespace e2e

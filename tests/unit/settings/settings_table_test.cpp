@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../translation/scratch_folder.h"
+#include "scratch_folder.h"
 #include "driver/talvern_tts.h"
 
 namespace {

@@ -24,6 +24,7 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    const std::filesystem::path& Path() const { return folder; }
     std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 
     // Writes the bytes exactly as given (no line-end translation); returns the path.
