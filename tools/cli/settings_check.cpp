@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ascii_case.h"
 #include "exit_codes.h"
 #include "synth/built_in_voices.h"
 #include "synth/device_strings.h"
@@ -55,26 +56,9 @@ constexpr KnownKey kKnownKeys[] = {
 
 constexpr const char* kCharacterSectionPrefix = "AnsiToOem ";
 
-char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Folded(x) == Folded(y);
-           });
+bool IsProfileSection(std::string_view name) {
+    return host::EqualsIgnoringCase(name, "DefaultValues") || host::EqualsIgnoringCase(name, "General");
 }
-
-bool StartsWithName(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
-// The key under which names that differ only in case meet.
-std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
-    return folded;
-}
-
-bool IsProfileSection(std::string_view name) { return SameName(name, "DefaultValues") || SameName(name, "General"); }
 
 // Line numbers as an editor shows them: a line ends at CR LF, LF or CR.
 class LineIndex {
@@ -304,7 +288,7 @@ public:
             ProfileSection& section = reading.Section(index);
             const std::string name = section.name;
             const size_t line = reading.HeaderLine(section);
-            const auto [earlier, first] = seen.emplace(FoldedName(name), line);
+            const auto [earlier, first] = seen.emplace(host::LowercaseAscii(name), line);
             if (!first) {
                 Add(line, "[" + name + "] repeats the section of line " + std::to_string(earlier->second) +
                               ": only the first counts, this one is never read");
@@ -312,7 +296,7 @@ public:
             }
             if (IsProfileSection(name)) {
                 CheckKeys(reading, section);
-            } else if (!StartsWithName(name, kCharacterSectionPrefix) || name[10] == ' ') {
+            } else if (!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix) || name[10] == ' ') {
                 Add(line, "unknown section [" + name + "]: the driver reads [DefaultValues], [General] and "
                           "[AnsiToOem LANGUAGE], with one space before the language's name");
             }
@@ -325,8 +309,8 @@ public:
         for (int32_t index = 0; index < reading.SectionCount(); ++index) {
             ProfileSection& section = reading.Section(index);
             const std::string name = section.name;
-            if (!StartsWithName(name, kCharacterSectionPrefix)) continue;
-            if (!seen.insert(FoldedName(name)).second) continue;
+            if (!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix)) continue;
+            if (!seen.insert(host::LowercaseAscii(name)).second) continue;
             char key[kCharacterBufferSize];
             char value[kCharacterBufferSize];
             section.Rewind();
@@ -388,13 +372,13 @@ private:
             const size_t line = reading.EntryLine(section);
             const KnownKey* known = nullptr;
             for (const KnownKey& candidate : kKnownKeys) {
-                if (SameName(candidate.section, sectionName) && SameName(candidate.name, name)) known = &candidate;
+                if (host::EqualsIgnoringCase(candidate.section, sectionName) && host::EqualsIgnoringCase(candidate.name, name)) known = &candidate;
             }
             if (known == nullptr) {
                 Add(line, "unknown key " + name + " in [" + sectionName + "]: the driver never reads it");
                 continue;
             }
-            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return SameName(s.first, name); });
+            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return host::EqualsIgnoringCase(s.first, name); });
             if (earlier != seen.end()) {
                 Add(line, name + " is given again (first on line " + std::to_string(earlier->second) +
                               "): only the first counts");

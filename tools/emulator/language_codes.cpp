@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ascii_case.h"
+
 namespace emulator {
 
 namespace {
@@ -63,16 +65,6 @@ constexpr LanguageRow kLanguages[] = {
 
 constexpr size_t kMostLanguages = 9;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::optional<int32_t> ParseCode(std::string_view text) {
     if (text.empty() || text.size() > 5) return std::nullopt;
     int32_t code = 0;
@@ -88,7 +80,8 @@ std::optional<int32_t> ParseCode(std::string_view text) {
 std::optional<Language> FindLanguage(std::string_view nameOrCode) {
     std::optional<int32_t> code = ParseCode(nameOrCode);
     for (const LanguageRow& row : kLanguages) {
-        if (code ? row.code == *code : SameName(row.name, nameOrCode)) return Language{row.code, row.name};
+        if (code ? row.code == *code : host::EqualsIgnoringCase(row.name, nameOrCode))
+            return Language{row.code, row.name};
     }
     if (code) return Language{*code, ""};
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {
@@ -70,7 +71,7 @@ constexpr LanguageRow kLanguages[] = {
 };
 
 std::string Normalised(std::string_view tag) {
-    std::string normal = Lowercase(tag.substr(0, tag.find_first_of(".@")));
+    std::string normal = host::LowercaseAscii(tag.substr(0, tag.find_first_of(".@")));
     std::replace(normal.begin(), normal.end(), '_', '-');
     return normal;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {
@@ -35,9 +36,9 @@ ModuleConfig ParseModuleConfig(std::string_view text, Log& log) {
         const std::string_view value = keyEnd == std::string_view::npos ? std::string_view() : ValueOf(line.substr(keyEnd));
         if (value.empty()) {
             log.Error("configuration: \"" + std::string(key) + "\" has no value; ignored");
-        } else if (EqualsIgnoringCase(key, "TalvernPort")) {
+        } else if (host::EqualsIgnoringCase(key, "TalvernPort")) {
             config.port = value;
-        } else if (EqualsIgnoringCase(key, "TalvernLibrary")) {
+        } else if (host::EqualsIgnoringCase(key, "TalvernLibrary")) {
             config.library = value;
         } else {
             log.Info("configuration: unknown setting \"" + std::string(key) + "\" ignored");

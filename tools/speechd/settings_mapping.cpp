@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ascii_case.h"
 #include "language_table.h"
 #include "text_util.h"
 
@@ -23,7 +24,7 @@ constexpr VoiceTypeRow kVoiceTypes[] = {
 
 const VoiceTypeRow* FindVoiceType(std::string_view type) {
     for (const VoiceTypeRow& row : kVoiceTypes) {
-        if (EqualsIgnoringCase(row.type, type)) return &row;
+        if (host::EqualsIgnoringCase(row.type, type)) return &row;
     }
     return nullptr;
 }
@@ -51,7 +52,7 @@ int32_t ScaleAround(int value, Range range, int32_t middle) {
 
 const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name) {
     for (const VoiceDefaults& voice : profile.voices) {
-        if (EqualsIgnoringCase(voice.name, name)) return &voice;
+        if (host::EqualsIgnoringCase(voice.name, name)) return &voice;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ascii_case.h"
 #include "text_util.h"
 #include "utf8.h"
 
@@ -147,7 +148,7 @@ std::vector<SsmlPart> ParseSsml(std::string_view ssml) {
         const bool closing = StartsWith(inside, "/");
         if (closing) inside.remove_prefix(1);
         const size_t nameEnd = std::min(inside.find_first_of(" \t\r\n/"), inside.size());
-        const std::string element = Lowercase(inside.substr(0, nameEnd));
+        const std::string element = host::LowercaseAscii(inside.substr(0, nameEnd));
         if (element == "mark" && !closing) {
             if (std::optional<std::string> name = Attribute(inside.substr(nameEnd), "name"); name && IsReportable(*name)) {
                 flushText();

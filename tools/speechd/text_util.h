@@ -8,9 +8,7 @@
 namespace speechd {
 
 std::string_view Trim(std::string_view text);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
-std::string Lowercase(std::string_view text);
 // A whole decimal integer with an optional sign; nothing for anything else.
 std::optional<long> ParseWholeInteger(std::string_view text);
 
