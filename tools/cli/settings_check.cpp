@@ -13,6 +13,7 @@
 
 #include "ascii_case.h"
 #include "exit_codes.h"
+#include "platform/posix/profile_number.h"
 #include "synth/built_in_voices.h"
 #include "synth/device_strings.h"
 #include "translation/profile_file.h"
@@ -187,37 +188,6 @@ std::string_view Unquoted(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
-}
-
-// A number as the profile functions read it: blanks and control characters
-// skipped, a sign, a prefix 0x, 0o or 0b, the digits, wrapping at 32 bits,
-// within the first 29 characters. `whole` tells whether the number was all.
-struct ReadNumber {
-    int32_t value;
-    bool whole;
-};
-
-ReadNumber ReadProfileNumber(std::string_view text) {
-    text = text.substr(0, std::min<size_t>(text.size(), 29));
-    size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint32_t base = 10;
-    if (text.size() - i >= 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'o' || text[i + 1] == 'b')) {
-        base = text[i + 1] == 'x' ? 16 : text[i + 1] == 'o' ? 8 : 2;
-        i += 2;
-    }
-    const auto digit = [](char c) -> uint32_t {
-        if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-        if (c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
-        if (c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
-        return 16;
-    };
-    const size_t firstDigit = i;
-    uint32_t magnitude = 0;
-    for (; i < text.size() && digit(text[i]) < base; ++i) magnitude = magnitude * base + digit(text[i]);
-    return {static_cast<int32_t>(negative ? 0u - magnitude : magnitude), i > firstDigit && i == text.size()};
 }
 
 // What a command built from the value carries: held within the range with
@@ -402,7 +372,8 @@ private:
             Add(line, std::string(key.name) + " has no value: the driver keeps its default");
             return;
         }
-        const ReadNumber number = ReadProfileNumber(value);
+        const platform::posix::ProfileNumber number =
+            platform::posix::ParseProfileNumber(value.data(), static_cast<uint32_t>(value.size()));
         if (!number.whole) {
             Add(line, shown + ": not a number; the driver reads " + std::to_string(number.value));
             return;
