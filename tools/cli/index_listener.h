@@ -1,7 +1,5 @@
-// Asks the driver how far speech has got. The driver answers through the
-// index callback, whose user value is 32 bits: too small for a pointer on
-// 64-bit systems, so what the callback heard is kept in static storage, and
-// only one listener may exist at a time.
+// Asks the driver how far speech has got (host::QueryReachedIndex), with the
+// callback in place for as long as the listener lives.
 #pragma once
 
 #include <cstdint>

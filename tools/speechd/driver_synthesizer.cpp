@@ -1,20 +1,12 @@
 #include "driver_synthesizer.h"
 
+#include "reached_index.h"
+
 namespace speechd {
 
 namespace {
 
 using host::Entry;
-
-// The driver calls its index callback on the caller's thread before
-// QueryIndexPosition returns, and the callback carries only a 32-bit value:
-// the mark reached goes through this slot, read right after the query.
-thread_local std::optional<int32_t> reachedIndex;
-
-int32_t OnIndexReached(int32_t, int32_t indexNumber) noexcept {
-    reachedIndex = indexNumber;
-    return 0;
-}
 
 }  // namespace
 
@@ -23,7 +15,7 @@ std::string DriverSynthesizer::Load(const std::string& libraryPath) {
 }
 
 int32_t DriverSynthesizer::Open(const std::string& portDescription) {
-    library_.SetIndexCallback(&OnIndexReached, 0);
+    library_.SetIndexCallback(&host::RecordReachedIndex, 0);
     return library_.Open(portDescription);
 }
 
@@ -49,11 +41,7 @@ void DriverSynthesizer::Speak(const std::string& text) { library_.Speak(text); }
 
 void DriverSynthesizer::StopSpeech() { library_.StopSpeech(); }
 
-std::optional<int32_t> DriverSynthesizer::QueryReachedIndex() {
-    reachedIndex.reset();
-    library_.QueryIndexPosition();
-    return reachedIndex;
-}
+std::optional<int32_t> DriverSynthesizer::QueryReachedIndex() { return host::QueryReachedIndex(library_); }
 
 std::string DriverSynthesizer::IndexCommand(uint16_t number) { return library_.IndexCommand(number); }
 std::string DriverSynthesizer::SpeedCommand(int32_t speed) { return library_.SpeedCommand(static_cast<uint32_t>(speed)); }
