@@ -50,13 +50,13 @@ int Run(int argc, char** argv) {
     CLI::App* sayCommand = app.add_subcommand("say", "Speak a text, showing how far speech has got");
     sayCommand->add_option("text", say.text, "The text (default: --file, else standard input)")->type_name("TEXT...");
     sayCommand->add_option("--file", say.file, "Speak the text of this file")->excludes("text")->type_name("FILE");
-    sayCommand->add_option("--voice", say.voice, "A voice, by the beginning of its name (see talvern voices)")
+    sayCommand->add_option("--voice", say.voice.voice, "A voice, by the beginning of its name (see talvern voices)")
         ->type_name("NAME");
-    sayCommand->add_option("--speed", say.speed, "Speed, within the synthesizer's range (see talvern info)")
+    sayCommand->add_option("--speed", say.voice.speed, "Speed, within the synthesizer's range (see talvern info)")
         ->type_name("N");
-    sayCommand->add_option("--pitch", say.pitch, "Pitch, within the synthesizer's range")->type_name("N");
-    sayCommand->add_option("--volume", say.volume, "Volume, within the synthesizer's range")->type_name("N");
-    sayCommand->add_option("--language", say.language, "A language by its whole name (see talvern languages)")
+    sayCommand->add_option("--pitch", say.voice.pitch, "Pitch, within the synthesizer's range")->type_name("N");
+    sayCommand->add_option("--volume", say.voice.volume, "Volume, within the synthesizer's range")->type_name("N");
+    sayCommand->add_option("--language", say.voice.language, "A language by its whole name (see talvern languages)")
         ->type_name("NAME");
     // By name only: a transformer would take the enumeration's numbers too.
     const std::map<std::string, cli::MarkMode> markModes{

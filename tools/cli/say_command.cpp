@@ -308,8 +308,7 @@ int RunSay(const ConnectionOptions& connection, const SayOptions& options) {
 
     DeviceSession session(connection);
     session.Open();
-    const std::string settings = SettingsCommands(
-        session.driver(), VoiceChoice{options.voice, options.language, options.speed, options.pitch, options.volume});
+    const std::string settings = SettingsCommands(session.driver(), options.voice);
     SayRun run(options, input, session);
     run.Speak(total.value_or(0), total.has_value(), settings);
 
