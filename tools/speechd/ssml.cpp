@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "ascii_case.h"
+#include "text_encoding.h"
 #include "text_util.h"
-#include "utf8.h"
 
 namespace speechd {
 
@@ -115,7 +115,7 @@ std::string DecodeXmlEscapes(std::string_view text) {
             character = StartsWith(name, "#") ? NumericReference(name.substr(1)) : NamedEscape(name);
         }
         if (character) {
-            AppendUtf8(decoded, *character);
+            host::AppendUtf8(decoded, *character);
             text.remove_prefix(semicolon + 1);
         } else {
             decoded += '&';

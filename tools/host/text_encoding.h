@@ -1,0 +1,22 @@
+// The encodings a host converts between: UTF-8, which Linux programs and
+// speech-dispatcher use, and Windows-1252, the ANSI code page the driver
+// takes its text in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+void AppendUtf8(std::string& out, char32_t character);
+// Takes one character off the front of `text`, which is not empty. A byte
+// that begins no well-formed sequence (overlong forms, surrogates and values
+// past Unicode are not) is taken alone and gives nothing.
+std::optional<char32_t> TakeUtf8(std::string_view& text);
+
+// The Windows-1252 byte of a character; nothing when the code page lacks it,
+// as it lacks a character for five of its bytes.
+std::optional<unsigned char> Windows1252Byte(char32_t character);
+
+}  // namespace host
