@@ -53,7 +53,8 @@ TEST_F(IndexQuery, TheReplyGivesTheLastMarkReached) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the bytes reach the port
         EXPECT_EQ(driver.QueryIndexPosition(), 0);
         EXPECT_EQ(IndexMarkLog::Values(), row.reported) << Escaped(row.reply);
-        EXPECT_EQ(Escaped(Received()), Escaped(kQuery)) << Escaped(row.reply);
+        // The waiting reply lets the query return before the device has taken it.
+        EXPECT_EQ(Escaped(ReceiveAtLeast(kQuery.size())), Escaped(kQuery)) << Escaped(row.reply);
         driver.StopSpeech();  // empties the input queue for the next case
         ReceiveAtLeast(1);
     }

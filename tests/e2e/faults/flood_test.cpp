@@ -132,11 +132,14 @@ TEST_F(LanguageFlood, OneQueryReadsTheFirst512Bytes) {
     }
 }
 
+// The retry's read finds the rest of the first answer waiting and returns at
+// once, so Open may end before the device has taken the retry's query.
 TEST_F(LanguageFlood, OpenGoesOnWhenBothAnswersAreJunk) {
     emulator.SetLanguageReply(ScriptedReply::Bytes(Junk(3000, "")));
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     EXPECT_TRUE(driver.Languages().empty());
-    EXPECT_EQ(Escaped(Received()), Escaped(kReset + kLanguageQuery + kLanguageQuery));
+    const std::string sent = kReset + kLanguageQuery + kLanguageQuery;
+    EXPECT_EQ(Escaped(ReceiveAtLeast(sent.size())), Escaped(sent));
 }
 
 // The first answer comes after the first read has ended; the retry reads it
