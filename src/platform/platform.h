@@ -83,6 +83,13 @@ void CloseFile(FileHandle file);
 // Converts length bytes from the ANSI to the OEM code page, in place allowed.
 void ConvertAnsiToOem(const unsigned char* source, unsigned char* destination, uint32_t length);
 
+// ---- text -------------------------------------------------------------------
+
+// The first byte of the zero-terminated text equal to byte (not 0), or its
+// terminator: one scan tells where a text's first mark is, or where a text
+// without one ends, where strlen and memchr would take two.
+const char* FindByteOrEnd(const char* text, char byte) noexcept;
+
 // ---- the library's own file ---------------------------------------------------
 
 // Full path of the module, terminated; empty when it cannot be told or does

@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "driver/talvern_tts.h"
+#include "platform/platform.h"
 #include "serial/comm_port.h"
 #include "synth/device_strings.h"
 #include "synth/speech_buffer_size.h"
@@ -31,8 +32,10 @@ constexpr size_t kWordLength = 8;
     return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
-// The first ESC from from on, or end.
-inline const char* FindMark(const char* from, const char* end) {
+// The first ESC from from on, or end. Out of line and cold: between marks
+// the words looked at first mostly find the next one, and told so, the
+// compiler keeps the constants of the loops around it in registers.
+[[gnu::cold, gnu::noinline]] const char* FindMark(const char* from, const char* end) {
     const void* mark = std::memchr(from, kMark, static_cast<size_t>(end - from));
     return mark != nullptr ? static_cast<const char*>(mark) : end;
 }
@@ -65,16 +68,20 @@ inline int32_t MarkNumber(const char* afterEsc) {
 
 // Translates the run of text from p up to the next ESC into out, moves out
 // to the run's end there, and returns that ESC, or end when there is none.
-// The first lookahead words (while the text has eight bytes) are translated
-// whole, the one that holds the ESC included, and what that writes past the
-// run is written over next. It stays within the buffer: every mark so far
-// took at least two bytes of text and gave five, so with eight bytes of text
-// to come the worst case leaves room for at least 23 more. After a mark the
-// next one is mostly a word or two away: two words of lookahead save memchr
-// its cost per call.
+// After a mark the next one is mostly a word or two away, so two words are
+// looked at here before memchr, with its cost per call, takes the rest; the
+// last bytes of a text, fewer than a word, are looked at one by one. A word
+// is translated whole, the one that holds the ESC included, and what that
+// writes past the run is written over next. It stays within the buffer:
+// every mark so far took at least two bytes of text and gave five, so with
+// eight bytes of text to come the worst case leaves room for at least 23 more.
 [[gnu::always_inline]] inline const char* TranslateUpToMark(const OemTable& table, const char* p, const char* end,
-                                                            char*& out, int lookahead) {
-    for (int word = 0; word < lookahead && static_cast<size_t>(end - p) >= kWordLength; ++word) {
+                                                            char*& out) {
+    for (int word = 0; word < 2; ++word) {
+        if (static_cast<size_t>(end - p) < kWordLength) {
+            for (; p != end && *p != kMark; ++p, ++out) *out = static_cast<char>(table.Entry(static_cast<uint8_t>(*p)));
+            return p;
+        }
         const uint64_t marks = MarksInWord(p);
         table.TranslateWord(out, p);
         if (marks != 0) {
@@ -93,8 +100,10 @@ inline int32_t MarkNumber(const char* afterEsc) {
 
 int32_t TalvernTTS::Speak(const char* text) noexcept {
     if (text == nullptr || text[0] == '\0') return 0;  // a null text is an empty one
-    const size_t textLength = std::strlen(text);
-    const char* const end = text + textLength;
+    // One scan finds the first mark, or the end of a text without one.
+    const char* const firstMark = platform::FindByteOrEnd(text, kMark);
+    const char* const end = *firstMark == '\0' ? firstMark : firstMark + std::strlen(firstMark);
+    const size_t textLength = static_cast<size_t>(end - text);
     // Only the text's last mark decides lastIndex, so only its number is read.
     const char* lastMark = nullptr;  // its ESC
     size_t needed = 0;
@@ -104,7 +113,7 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
         if (grown == nullptr) {
             // No room for the text: send nothing, but keep the position the
             // host will ask about.
-            for (const char* p = text; (p = FindMark(p, end)) != end;) p = SkipMark(lastMark = p, end);
+            for (const char* p = firstMark; p != end; p = FindMark(p, end)) p = SkipMark(lastMark = p, end);
             if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
             return 0;
         }
@@ -114,10 +123,11 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
 
     // One pass: the runs between marks go through the table as they are
     // copied, and each mark becomes the index command, translated at the
-    // first. A text without marks is one run, found with one memchr.
+    // first. The run before the first mark (a whole text without marks) is
+    // the one the scan above found.
     char command[kCommandLength];
-    char* out = speechBuffer;
-    for (const char* mark = TranslateUpToMark(oemTable, text, end, out, 0); mark != end;) {
+    char* out = oemTable.TranslateRun(speechBuffer, text, static_cast<size_t>(firstMark - text));
+    for (const char* mark = firstMark; mark != end;) {
         if (lastMark == nullptr) {
             for (size_t i = 0; i < kCommandLength; ++i) {
                 command[i] = static_cast<char>(oemTable.Entry(static_cast<uint8_t>(device::kIndexCommand[i])));
@@ -127,7 +137,7 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
         const char* next = SkipMark(mark, end);
         std::memcpy(out, command, kCommandLength);
         out += kCommandLength;
-        mark = TranslateUpToMark(oemTable, next, end, out, 2);
+        mark = TranslateUpToMark(oemTable, next, end, out);
     }
     *out = '\0';
     if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
