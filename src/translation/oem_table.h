@@ -5,8 +5,9 @@
 #include <cstring>
 
 // The 256-entry table through which the host's text passes on its way to the
-// synthesizer (the driver's own commands and queries go unchanged): entry i is
-// the byte sent in place of input byte i.
+// synthesizer, with the index commands and the stop put into it (the reset
+// string, the queries and the Q sequences go unchanged): entry i is the byte
+// sent in place of input byte i.
 class OemTable {
 public:
     OemTable() noexcept { ResetToBase(); }
