@@ -22,8 +22,6 @@ namespace {
 
 using host::Entry;
 
-// Between two position queries.
-constexpr uint64_t kPollIntervalMs = 50;
 // Between two looks at whether the emulator has said everything: each costs
 // it and us two connections, and nothing shows meanwhile.
 constexpr uint64_t kIdleCheckMs = 200;
@@ -177,7 +175,7 @@ private:
         if (!marks_) display_.Note("speaking without index marks (--marks none): no progress to show");
         IndexListener listener(driver_);
         std::string prefix = std::move(settings);
-        uint64_t nextQueryMs = 0;
+        uint64_t lastQueryEndedMs = 0;
         while (true) {
             CheckForStops();
             const Clause* clause = source_.Front(clock_.NowMs());
@@ -188,16 +186,19 @@ private:
                 continue;
             }
             if (source_.Ended() && !feeder_.HasPendingMarks()) break;
+            const uint64_t nextQueryMs = feeder_.NextQueryMs(lastQueryEndedMs);
             if (feeder_.HasPendingMarks() && clock_.NowMs() >= nextQueryMs) {
                 const uint64_t started = clock_.NowMs();
                 feeder_.QueryAnswered(started, listener.Query());
-                nextQueryMs = clock_.NowMs() + kPollIntervalMs;
+                lastQueryEndedMs = clock_.NowMs();
                 ReportImpossibleAnswer();
-                if (feeder_.TimedOut(clock_.NowMs())) {
+                if (feeder_.TimedOut(lastQueryEndedMs)) {
                     throw Failure{ExitCode::TimedOut, "the synthesizer stopped reporting progress after " +
                                                           WordsDone() +
                                                           ": check that it is on, and its cable and port settings"};
                 }
+                // What the answer told may let the next clause go at once.
+                continue;
             }
             ShowProgress();
             const uint64_t wakeMs =

@@ -9,6 +9,13 @@ namespace {
 // time the bytes ahead of it take on the line.
 constexpr uint64_t kAnswerAllowanceMs = 100;
 constexpr uint64_t kQueryBytes = 5;
+// An answer: "I", two digits and a carriage return.
+constexpr uint64_t kAnswerBytes = 4;
+// What a device usually takes to answer, for the query that follows the one
+// that took in late answers.
+constexpr uint64_t kUsualAnswerMs = 5;
+// Between two position queries while the device speaks.
+constexpr uint64_t kPollIntervalMs = 50;
 }  // namespace
 
 SpeechFeeder::SpeechFeeder(FeedSettings settings, bool marks) : settings_(settings), marks_(marks) {
@@ -61,11 +68,19 @@ void SpeechFeeder::Sent(const Clause& clause, uint32_t firstMark, size_t bytes, 
     RestartDeadline(nowMs);
 }
 
+uint64_t SpeechFeeder::NextQueryMs(uint64_t lastQueryEndedMs) const {
+    if (!lateAnswersTaken_) return guardMs_;
+    if (followUpDue_) return lastQueryEndedMs + LineTimeMs(kQueryBytes + kAnswerBytes) + kUsualAnswerMs;
+    return lastQueryEndedMs + kPollIntervalMs;
+}
+
 void SpeechFeeder::QueryAnswered(uint64_t startedMs, std::optional<int32_t> reached) {
     lastQueryArrivesMs_ = lineFreeMs_ = std::max(lineFreeMs_, startedMs) + LineTimeMs(kQueryBytes);
+    followUpDue_ = false;
     if (startedMs < guardMs_) return;
     if (!lateAnswersTaken_) {
         lateAnswersTaken_ = true;
+        followUpDue_ = true;
         return;
     }
     if (!reached || pending_.empty()) return;

@@ -43,6 +43,13 @@ public:
     // those that gave nothing, since each may have consumed old answers.
     void QueryAnswered(uint64_t startedMs, std::optional<int32_t> reached);
 
+    // When the next position query is worth making, the last one having
+    // ended at lastQueryEndedMs: at a steady pace while the device speaks;
+    // after a write, as soon as late answers can all be in, and once more
+    // right after the query that takes them in, since that is the one that
+    // tells again how far the device has got.
+    uint64_t NextQueryMs(uint64_t lastQueryEndedMs) const;
+
     bool HasPendingMarks() const { return !pending_.empty(); }
     // No mark reached for longer than the text still queued could take.
     bool TimedOut(uint64_t nowMs) const { return !pending_.empty() && nowMs > deadlineMs_; }
@@ -97,6 +104,9 @@ private:
     uint64_t lineFreeMs_ = 0;
     uint64_t lastQueryArrivesMs_ = 0;
     bool lateAnswersTaken_ = true;
+    // The last query took in the late answers: its own answer is the first
+    // to be believed.
+    bool followUpDue_ = false;
     uint64_t deadlineMs_ = 0;
     std::optional<int32_t> impossibleAnswer_;
     bool impossibleAnswerSeen_ = false;

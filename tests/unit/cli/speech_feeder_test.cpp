@@ -160,6 +160,27 @@ TEST(SpeechFeeder, OnlyAnswersToQueriesMadeBeforeAWriteAreHeldBack) {
     EXPECT_EQ(feeder.WordsSpoken(), 3u);
 }
 
+// A fast device speaks what it holds in little more than the allowance, so
+// after a write the queries come when they can first be believed, not on the
+// steady pace.
+TEST(SpeechFeeder, AfterAWriteQueriesComeAsSoonAsTheirAnswersCanBeBelieved) {
+    SpeechFeeder feeder(FeedSettings{}, true);
+    const std::vector<cli::Clause> clauses =
+        PlanClauses(std::vector<std::string>(20, "w"), {10, 10}, MarkMode::Word);
+    feeder.QueryAnswered(1000, std::nullopt);  // reaches the device at 1005
+    EXPECT_EQ(feeder.NextQueryMs(1010), 1060u);
+    feeder.Sent(clauses[0], *feeder.MayGo(clauses[0]), 100, 1010);
+    EXPECT_EQ(feeder.NextQueryMs(1010), 1105u);  // every late answer is in
+    feeder.QueryAnswered(1105, 3);               // takes them in
+    EXPECT_EQ(feeder.WordsSpoken(), 0u);
+    // Its own answer is due once query and answer are through the line
+    // (9 bytes: 9 ms at 9600 bit/s) and the device has answered.
+    EXPECT_EQ(feeder.NextQueryMs(1120), 1134u);
+    feeder.QueryAnswered(1134, 3);
+    EXPECT_EQ(feeder.WordsSpoken(), 3u);
+    EXPECT_EQ(feeder.NextQueryMs(1150), 1200u);
+}
+
 TEST(SpeechFeeder, ItTimesOutWhenNoMarkIsReachedInTheTimeTheQueuedTextTakes) {
     Feed feed(20, 10, FeedSettings{});
     feed.SendNext();
