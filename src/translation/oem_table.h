@@ -26,6 +26,11 @@ public:
     void TranslateWord(char* destination, const char* source) const noexcept {
         TranslateWord(destination, source, unchangedBias);
     }
+    // As TranslateWord, when only the first needed (0 to 8) bytes count:
+    // with four or fewer, only four are looked up.
+    void TranslateWordStart(char* destination, const char* source, size_t needed) const noexcept {
+        TranslateWordStart(destination, source, needed, unchangedBias);
+    }
     void SetEntry(uint8_t input, uint8_t output) noexcept;
     uint8_t Entry(uint8_t input) const noexcept { return entries[input]; }
 
@@ -35,6 +40,7 @@ public:
     bool LoadCharacterSection(const char* path, const char* sectionName) noexcept;
 
 private:
+    static constexpr int kWordBytes = 8;
     uint8_t entries[256];
     // Bytes 1 to n - 1 map to themselves, for the largest n up to 128 (the
     // base mapping leaves all of ASCII alone), so a translation copies them
@@ -45,7 +51,10 @@ private:
     void FindUnchangedBytes() noexcept;
     // With the bias held by the caller: a store to destination might change
     // the member, as far as the compiler knows, so it would read it again.
-    void TranslateWord(char* destination, const char* source, uint64_t bias) const noexcept;
+    void TranslateWord(char* destination, const char* source, uint64_t bias) const noexcept {
+        TranslateWordStart(destination, source, kWordBytes, bias);
+    }
+    void TranslateWordStart(char* destination, const char* source, size_t needed, uint64_t bias) const noexcept;
     // The top bit of each byte of word that does not map to itself.
     static uint64_t ChangedBytes(uint64_t word, uint64_t bias) noexcept;
 };
@@ -59,7 +68,8 @@ inline uint64_t OemTable::ChangedBytes(uint64_t word, uint64_t bias) noexcept {
     return ((word + bias) | word) & 0x8080808080808080u;
 }
 
-inline void OemTable::TranslateWord(char* destination, const char* source, uint64_t bias) const noexcept {
+inline void OemTable::TranslateWordStart(char* destination, const char* source, size_t needed,
+                                         uint64_t bias) const noexcept {
     uint64_t word;
     std::memcpy(&word, source, sizeof word);
     if (ChangedBytes(word, bias) == 0) {
@@ -68,16 +78,20 @@ inline void OemTable::TranslateWord(char* destination, const char* source, uint6
     }
     // Each byte is read before the byte at the same place is written, so
     // translating in place is safe.
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) destination[i] = static_cast<char>(entries[static_cast<uint8_t>(source[i])]);
+    constexpr int kHalf = kWordBytes / 2;
+#pragma GCC unroll 4
+    for (int i = 0; i < kHalf; ++i) destination[i] = static_cast<char>(entries[static_cast<uint8_t>(source[i])]);
+    if (needed <= kHalf) return;
+#pragma GCC unroll 4
+    for (int i = kHalf; i < kWordBytes; ++i) destination[i] = static_cast<char>(entries[static_cast<uint8_t>(source[i])]);
 }
 
 inline char* OemTable::TranslateRun(char* destination, const char* source, size_t length) const noexcept {
     const uint64_t bias = unchangedBias;
-    for (size_t words = length / 8; words != 0; --words, source += 8, destination += 8) {
+    for (size_t words = length / kWordBytes; words != 0; --words, source += kWordBytes, destination += kWordBytes) {
         TranslateWord(destination, source, bias);
     }
-    for (size_t rest = length % 8; rest != 0; --rest, ++source, ++destination) {
+    for (size_t rest = length % kWordBytes; rest != 0; --rest, ++source, ++destination) {
         *destination = static_cast<char>(entries[static_cast<uint8_t>(*source)]);
     }
     return destination;

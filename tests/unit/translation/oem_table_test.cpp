@@ -55,7 +55,8 @@ std::string LookedUp(const OemTable& table, const std::string& text) {
 // Translating a word at a time copies the bytes that map to themselves and
 // looks up the rest: every byte value, at every place in a word and at the
 // ends of runs of every length, against the entries one at a time, for
-// tables that leave none, a part or all of ASCII alone.
+// tables that leave none, a part or all of ASCII alone; and the start of a
+// word, of every length.
 TEST(OemTable, WordsGiveTheEntriesOfEveryByte) {
     std::string bytes;
     for (int i = 1; i < 256; ++i) bytes += static_cast<char>(i);
@@ -91,6 +92,15 @@ TEST(OemTable, WordsGiveTheEntriesOfEveryByte) {
                     std::string inPlace = run;
                     oem.TranslateRun(&inPlace[0], inPlace.data(), length);
                     EXPECT_EQ(inPlace, LookedUp(oem, run)) << table.what << ", in place";
+                }
+                // The start of a word: as many bytes as count come out right,
+                // and nothing is written past the word.
+                for (size_t needed = 0; needed <= 8 && start + 8 <= text.size(); ++needed) {
+                    std::string out(16, 'x');
+                    oem.TranslateWordStart(&out[0], text.data() + start, needed);
+                    EXPECT_EQ(out.substr(0, needed), LookedUp(oem, text.substr(start, needed)))
+                        << table.what << ", " << start << ", first " << needed;
+                    EXPECT_EQ(out.substr(8), std::string(8, 'x')) << table.what << ", first " << needed;
                 }
             }
         }
