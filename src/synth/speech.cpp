@@ -29,30 +29,34 @@ constexpr size_t kWordLength = 8;
 // How many bytes of the word come before its first ESC.
 [[gnu::always_inline]] inline size_t BeforeFirstMark(uint64_t marks) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
-    return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+    return static_cast<unsigned>(__builtin_ctzll(marks)) / 8;
 }
 
-// The first ESC from from on, or end. Out of line and cold: between marks
-// the words looked at first mostly find the next one, and told so, the
-// compiler keeps the constants of the loops around it in registers.
-[[gnu::cold, gnu::noinline]] const char* FindMark(const char* from, const char* end) {
-    const void* mark = std::memchr(from, kMark, static_cast<size_t>(end - from));
-    return mark != nullptr ? static_cast<const char*>(mark) : end;
+// The first ESC from from on, or the text's terminator. Out of line and
+// cold: between marks the words looked at first mostly find the next one,
+// and told so, the compiler keeps the constants of the loops around it in
+// registers.
+[[gnu::cold, gnu::noinline]] const char* FindMark(const char* from) { return platform::FindByteOrEnd(from, kMark); }
+
+// A word can be read at any place from from on before the one this returns.
+inline const char* WordsEnd(const char* from, const char* end) {
+    return static_cast<size_t>(end - from) >= kWordLength ? end - (kWordLength - 1) : from;
 }
 
 // Where the text goes on after the mark whose ESC is at mark: after the
 // closing ESC, or at the end when there is none. A mark mostly holds a few
-// digits, so the next eight bytes are looked at here before memchr, with its
-// cost per call, takes the rest.
-[[gnu::always_inline]] inline const char* SkipMark(const char* mark, const char* end) {
+// digits, so the next eight bytes are looked at here before the scan, with
+// its cost per call, takes the rest. Past wordsEnd the loops go by the
+// terminator rather than the end, which keeps a register free for them.
+[[gnu::always_inline]] inline const char* SkipMark(const char* mark, const char* wordsEnd) {
     const char* close = mark + 1;
-    if (static_cast<size_t>(end - close) >= kWordLength) {
+    if (close < wordsEnd) {
         const uint64_t marks = MarksInWord(close);
         if (marks != 0) return close + BeforeFirstMark(marks) + 1;
         close += kWordLength;
     }
-    close = FindMark(close, end);
-    return close != end ? close + 1 : end;
+    close = FindMark(close);
+    return *close != '\0' ? close + 1 : close;
 }
 
 // The number of the mark starting after an ESC. Most marks are plain digits,
@@ -61,40 +65,46 @@ constexpr size_t kWordLength = 8;
 inline int32_t MarkNumber(const char* afterEsc) {
     int32_t number = 0;
     const char* digit = afterEsc;
-    for (; digit != afterEsc + 9 && ascii::IsDigit(*digit); ++digit) number = number * 10 + (*digit - '0');
-    if (digit != afterEsc && !ascii::IsDigit(*digit)) return number;
-    return ascii::ParseInteger(afterEsc, nullptr, 10);
+    for (; ascii::IsDigit(*digit); ++digit) {
+        if (digit == afterEsc + 9) return ascii::ParseInteger(afterEsc, nullptr, 10);
+        number = number * 10 + (*digit - '0');
+    }
+    return digit != afterEsc ? number : ascii::ParseInteger(afterEsc, nullptr, 10);
 }
 
 // Translates the run of text from p up to the next ESC into out, moves out
-// to the run's end there, and returns that ESC, or end when there is none.
-// After a mark the next one is mostly a word or two away, so two words are
-// looked at here before memchr, with its cost per call, takes the rest; the
-// last bytes of a text, fewer than a word, are looked at one by one. A word
-// is translated whole, the one that holds the ESC included, and what that
-// writes past the run is written over next. It stays within the buffer:
-// every mark so far took at least two bytes of text and gave five, so with
-// eight bytes of text to come the worst case leaves room for at least 23 more.
-[[gnu::always_inline]] inline const char* TranslateUpToMark(const OemTable& table, const char* p, const char* end,
-                                                            char*& out) {
+// to the run's end there and mark to that ESC; false at the end of the text,
+// with no ESC. After a mark the next one is mostly a word or two away, so two
+// words are looked at here before the scan, with its cost per call, takes the
+// rest; the last bytes of a text, fewer than a word, are looked at one by
+// one. A word is translated whole (the one that holds the ESC as far as its
+// first half when that is enough), and what that writes past the run is
+// written over next. It stays within the buffer: every mark so far took at
+// least two bytes of text and gave five, so with eight bytes of text to come
+// the worst case leaves room for at least 23 more.
+[[gnu::always_inline]] inline bool TranslateUpToMark(const OemTable& table, const char* p, const char* wordsEnd,
+                                                     char*& out, const char*& mark) {
     for (int word = 0; word < 2; ++word) {
-        if (static_cast<size_t>(end - p) < kWordLength) {
-            for (; p != end && *p != kMark; ++p, ++out) *out = static_cast<char>(table.Entry(static_cast<uint8_t>(*p)));
-            return p;
+        if (p >= wordsEnd) {
+            for (; *p != '\0' && *p != kMark; ++p, ++out) *out = static_cast<char>(table.Entry(static_cast<uint8_t>(*p)));
+            mark = p;
+            return *p != '\0';
         }
         const uint64_t marks = MarksInWord(p);
-        table.TranslateWord(out, p);
         if (marks != 0) {
             const size_t before = BeforeFirstMark(marks);
+            table.TranslateWordStart(out, p, before);
             out += before;
-            return p + before;
+            mark = p + before;
+            return true;
         }
+        table.TranslateWord(out, p);
         p += kWordLength;
         out += kWordLength;
     }
-    const char* mark = FindMark(p, end);
+    mark = FindMark(p);
     out = table.TranslateRun(out, p, static_cast<size_t>(mark - p));
-    return mark;
+    return *mark != '\0';
 }
 }  // namespace
 
@@ -113,7 +123,8 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
         if (grown == nullptr) {
             // No room for the text: send nothing, but keep the position the
             // host will ask about.
-            for (const char* p = firstMark; p != end; p = FindMark(p, end)) p = SkipMark(lastMark = p, end);
+            const char* const wordsEnd = WordsEnd(firstMark, end);
+            for (const char* p = firstMark; *p != '\0'; p = FindMark(p)) p = SkipMark(lastMark = p, wordsEnd);
             if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
             return 0;
         }
@@ -122,25 +133,30 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
     }
 
     // One pass: the runs between marks go through the table as they are
-    // copied, and each mark becomes the index command, translated at the
-    // first. The run before the first mark (a whole text without marks) is
-    // the one the scan above found.
-    char command[kCommandLength];
+    // copied, and each mark becomes the index command. The run before the
+    // first mark (a whole text without marks) is the one the scan above found.
     char* out = oemTable.TranslateRun(speechBuffer, text, static_cast<size_t>(firstMark - text));
-    for (const char* mark = firstMark; mark != end;) {
-        if (lastMark == nullptr) {
-            for (size_t i = 0; i < kCommandLength; ++i) {
-                command[i] = static_cast<char>(oemTable.Entry(static_cast<uint8_t>(device::kIndexCommand[i])));
-            }
+    if (firstMark != end) {
+        const char* const wordsEnd = WordsEnd(firstMark, end);
+        // The index command, translated, in the first five bytes of a word.
+        uint64_t command = 0;
+#pragma GCC unroll 5
+        for (size_t i = 0; i < kCommandLength; ++i) {
+            command |= uint64_t{oemTable.Entry(static_cast<uint8_t>(device::kIndexCommand[i]))} << (8 * i);
         }
-        lastMark = mark;
-        const char* next = SkipMark(mark, end);
-        std::memcpy(out, command, kCommandLength);
-        out += kCommandLength;
-        mark = TranslateUpToMark(oemTable, next, end, out);
+        const char* lastNumber;  // the last mark's, after its ESC
+        for (const char* mark = firstMark;;) {
+            lastNumber = mark + 1;
+            const char* const run = SkipMark(mark, wordsEnd);
+            // With a word of text to come, the command goes out as a whole
+            // word: the run's first word writes over its last three bytes.
+            std::memcpy(out, &command, run < wordsEnd ? sizeof command : kCommandLength);
+            out += kCommandLength;
+            if (!TranslateUpToMark(oemTable, run, wordsEnd, out, mark)) break;
+        }
+        lastIndex = MarkNumber(lastNumber);
     }
     *out = '\0';
-    if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
     const size_t length = static_cast<size_t>(out - speechBuffer);
     // One write of the counted length: a byte the table maps to 0 still goes out.
     // A length that one write cannot carry (a text of gigabytes on a 64-bit

@@ -56,6 +56,12 @@ TEST_F(Speech, MarksAreRewrittenAndTheLastOneKept) {
         {"\x1b" "3\x1bx\x1b" "4\x1b", kMark + "x" + kMark, 4},
         {"\x1b \t+42 and words\x1b.", kMark + ".", 42},
         {std::string(7, '\x1b'), kMark + kMark + kMark + kMark, 0},
+        // Texts of a few words, which go through a word at a time.
+        {"Good\x1b" "1\x1b morning.\x1b" "22\x1b This\x1b\x1b is\x1b" "4\x1b the end",
+         "Good" + kMark + " morning." + kMark + " This" + kMark + " is" + kMark + " the end", 4},
+        {"a longer sentence\x1b" "123456789012 not closed for a while\x1b" "ab",
+         "a longer sentence" + kMark + "ab", 2147483647},
+        {"several words then\x1b" "8", "several words then" + kMark, 8},
         {"caf\xe9", "caf\x82", 0},  // through the character table: e acute in the OEM code page
     };
     for (const SpeechCase& row : cases) {
