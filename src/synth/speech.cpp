@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ascii.h"
+#include "common/sse2_byte_mask.h"
 #include "driver/talvern_tts.h"
 #include "platform/platform.h"
 #include "serial/comm_port.h"
@@ -38,9 +39,10 @@ constexpr size_t kWordLength = 8;
 // registers.
 [[gnu::cold, gnu::noinline]] const char* FindMark(const char* from) { return platform::FindByteOrEnd(from, kMark); }
 
-// A word can be read at any place from from on before the one this returns.
-inline const char* WordsEnd(const char* from, const char* end) {
-    return static_cast<size_t>(end - from) >= kWordLength ? end - (kWordLength - 1) : from;
+// Reading reach bytes at any place from from on before the one this returns
+// stays within the text.
+inline const char* ReachEnd(const char* from, const char* end, size_t reach) {
+    return static_cast<size_t>(end - from) >= reach ? end - (reach - 1) : from;
 }
 
 // Where the text goes on after the mark whose ESC is at mark: after the
@@ -106,6 +108,24 @@ inline int32_t MarkNumber(const char* afterEsc) {
     out = table.TranslateRun(out, p, static_cast<size_t>(mark - p));
     return *mark != '\0';
 }
+
+// Translates the run from p up to end, known to hold no ESC and to be shorter
+// than the window it was found in (at most a word and a part), into out and
+// returns the run's end there. Words are read and written whole, as in
+// TranslateUpToMark: end must be before wordsEnd.
+[[gnu::always_inline]] inline char* TranslateShortRun(const OemTable& table, const char* p, const char* end,
+                                                      char* out) {
+    static_assert(sse2::kWindowBytes <= 2 * kWordLength, "a run within the window is at most two words");
+    size_t rest = static_cast<size_t>(end - p);
+    if (rest > kWordLength) {
+        table.TranslateWord(out, p);
+        p += kWordLength;
+        out += kWordLength;
+        rest -= kWordLength;
+    }
+    table.TranslateWordStart(out, p, rest);
+    return out + rest;
+}
 }  // namespace
 
 int32_t TalvernTTS::Speak(const char* text) noexcept {
@@ -123,7 +143,7 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
         if (grown == nullptr) {
             // No room for the text: send nothing, but keep the position the
             // host will ask about.
-            const char* const wordsEnd = WordsEnd(firstMark, end);
+            const char* const wordsEnd = ReachEnd(firstMark, end, kWordLength);
             for (const char* p = firstMark; *p != '\0'; p = FindMark(p)) p = SkipMark(lastMark = p, wordsEnd);
             if (lastMark != nullptr) lastIndex = MarkNumber(lastMark + 1);
             return 0;
@@ -137,16 +157,34 @@ int32_t TalvernTTS::Speak(const char* text) noexcept {
     // first mark (a whole text without marks) is the one the scan above found.
     char* out = oemTable.TranslateRun(speechBuffer, text, static_cast<size_t>(firstMark - text));
     if (firstMark != end) {
-        const char* const wordsEnd = WordsEnd(firstMark, end);
+        const char* const wordsEnd = ReachEnd(firstMark, end, kWordLength);
         // The index command, translated, in the first five bytes of a word.
         uint64_t command = 0;
 #pragma GCC unroll 5
         for (size_t i = 0; i < kCommandLength; ++i) {
             command |= uint64_t{oemTable.Entry(static_cast<uint8_t>(device::kIndexCommand[i]))} << (8 * i);
         }
+        // A mark before windowsEnd has a window of bytes after its ESC, and a
+        // run that ends within it ends before wordsEnd.
+        const char* const windowsEnd = ReachEnd(firstMark, end, sse2::kWindowBytes + kWordLength);
         const char* lastNumber;  // the last mark's, after its ESC
         for (const char* mark = firstMark;;) {
             lastNumber = mark + 1;
+            if (mark < windowsEnd) {
+                // Marks mostly come a few words apart: one look at the window
+                // finds both the mark's closing ESC and the next mark, and the
+                // run between goes with no test per word. The command goes
+                // out as a word, as below.
+                const uint32_t escs = sse2::ByteMask(mark + 1, kMark);
+                const uint32_t afterClose = escs & (escs - 1);
+                if (afterClose != 0) {
+                    const char* const run = mark + 2 + static_cast<unsigned>(__builtin_ctz(escs));
+                    mark += 1 + static_cast<unsigned>(__builtin_ctz(afterClose));
+                    std::memcpy(out, &command, sizeof command);
+                    out = TranslateShortRun(oemTable, run, mark, out + kCommandLength);
+                    continue;
+                }
+            }
             const char* const run = SkipMark(mark, wordsEnd);
             // With a word of text to come, the command goes out as a whole
             // word: the run's first word writes over its last three bytes.

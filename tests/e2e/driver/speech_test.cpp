@@ -62,6 +62,13 @@ TEST_F(Speech, MarksAreRewrittenAndTheLastOneKept) {
         {"a longer sentence\x1b" "123456789012 not closed for a while\x1b" "ab",
          "a longer sentence" + kMark + "ab", 2147483647},
         {"several words then\x1b" "8", "several words then" + kMark, 8},
+        // Marks close enough that one look finds the next: at the last place
+        // it sees, with nothing between, and one place past what it sees.
+        {"\x1b" "1\x1b a dozen more\x1b" "2\x1b\x1b" "3\x1b" "fourteen bytes\x1b" "4\x1b and then the text goes on",
+         kMark + " a dozen more" + kMark + kMark + "fourteen bytes" + kMark + " and then the text goes on", 4},
+        // Runs of a word and of a word and one byte, that byte looked up.
+        {"\x1b" "10\x1b" "an eight\x1b" "11\x1b and caf\xe9\x1b" "12\x1b words to the end of it",
+         kMark + "an eight" + kMark + " and caf\x82" + kMark + " words to the end of it", 12},
         {"caf\xe9", "caf\x82", 0},  // through the character table: e acute in the OEM code page
     };
     for (const SpeechCase& row : cases) {
