@@ -7,7 +7,6 @@ namespace cli {
 
 namespace {
 
-constexpr int32_t kPortCannotBeOpened = 143;
 
 constexpr const char* kResultNames[] = {"synthesizer", "silent", "busy", "not-permitted", "not-serial",
                                         "missing", "failed"};
@@ -44,7 +43,7 @@ DeviceReport ProbeDevice(const std::string& libraryPath, const std::string& devi
         const host::PortName name = host::ResolvePortName(port);
         if (!name.problem.empty()) return {device, ProbeResult::Failed, {}, {}, name.problem};
         const int32_t result = driver.Open(name.description);
-        if (result == kPortCannotBeOpened) {
+        if (result == host::kPortNotOpened) {
             const host::PortProblem problem = host::DiagnosePort(name);
             // The device's own trouble ends the search; settings of ours
             // that one device refuses do not.

@@ -9,7 +9,6 @@ namespace cli {
 
 namespace {
 
-constexpr int32_t kPortCannotBeOpened = 143;
 
 std::string NoPortAdvice() {
 #ifdef _WIN32
@@ -45,7 +44,7 @@ void DeviceSession::Open() {
     if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
     portDescription_ = name.description;
     const int32_t result = driver_.Open(portDescription_);
-    if (result == kPortCannotBeOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
+    if (result == host::kPortNotOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
     if (result != 0) {
         throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +
                                           std::to_string(result) + ")"};

@@ -212,8 +212,9 @@ std::string Formatted(const char* format, uint32_t value) {
 }
 
 std::string LevelCommands(const char* format, int32_t least, int32_t most) {
+    constexpr int32_t kLevels = sizeof device::kLevelDigits - 1;
     std::string commands;
-    for (int32_t level = std::max(least, 0); level <= most && level < 18; ++level) {
+    for (int32_t level = std::max(least, 0); level <= most && level < kLevels; ++level) {
         commands += Formatted(format, static_cast<unsigned char>(device::kLevelDigits[level]));
     }
     return commands;

@@ -33,6 +33,8 @@ enum class Entry : int {
 };
 
 constexpr uint32_t kInterfaceVersion = 0x03200000;
+// What Open returns when the port cannot be opened or set up.
+constexpr int32_t kPortNotOpened = 143;
 
 // One loaded driver library. Not copyable; unloading happens on destruction
 // (or Unload), which runs the driver object's destructor.

@@ -17,8 +17,7 @@ PortName ResolvePortName(std::string_view description) {
     // A missing device is for the driver to refuse and the host to explain.
     name.missing = !file.exists;
     if (name.missing) return name;
-    const std::string shown = "\"" + name.device + "\"" +
-                              (name.device == name.given ? std::string() : " (where " + name.given + " leads)");
+    const std::string shown = "\"" + name.device + "\"" + WhereItLeads(name);
     if (name.device.find(':') != std::string::npos) {
         name.problem = "the device name " + shown +
                        " holds a colon, which ends a device name for the driver: name the device by a path "
@@ -29,6 +28,10 @@ PortName ResolvePortName(std::string_view description) {
                        ": name the device by a shorter path";
     }
     return name;
+}
+
+std::string WhereItLeads(const PortName& name) {
+    return name.device == name.given ? std::string() : " (where " + name.given + " leads)";
 }
 
 }  // namespace host

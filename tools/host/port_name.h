@@ -32,4 +32,8 @@ struct PortName {
 // file it finally names. On Windows names are taken as the driver takes them.
 PortName ResolvePortName(std::string_view description);
 
+// " (where GIVEN leads)" when the name given is a link to the device, else
+// nothing: for the messages that name the device.
+std::string WhereItLeads(const PortName& name);
+
 }  // namespace host

@@ -31,7 +31,7 @@ struct CloseDir {
 };
 
 std::string Shown(const PortName& name) {
-    return name.device + (name.device == name.given ? std::string() : " (where " + name.given + " leads)");
+    return name.device + WhereItLeads(name);
 }
 
 std::string FileKind(mode_t mode) {
