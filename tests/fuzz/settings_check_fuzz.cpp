@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::WriteScratch(data, size);
     std::vector<cli::Finding> findings;
     try {
-        findings = cli::CheckSettingsFile(path, kRanges);
+        findings = cli::CheckSettingsFile(path, kRanges).shown;
     } catch (const cli::Failure&) {
         Check(false, "a file that exists is read");
     }

@@ -1,18 +1,18 @@
 #include "settings_check.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "ascii_case.h"
 #include "exit_codes.h"
+#include "settings_lines.h"
 #include "platform/posix/profile_number.h"
 #include "synth/built_in_voices.h"
 #include "synth/device_strings.h"
@@ -61,36 +61,18 @@ bool IsProfileSection(std::string_view name) {
     return host::EqualsIgnoringCase(name, "DefaultValues") || host::EqualsIgnoringCase(name, "General");
 }
 
-// Line numbers as an editor shows them: a line ends at CR LF, LF or CR.
-class LineIndex {
-public:
-    explicit LineIndex(const std::string& text) {
-        starts_.push_back(0);
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (text[i] == '\r' || text[i] == '\n') starts_.push_back(i + 1);
-        }
-    }
-    size_t LineOf(size_t offset) const {
-        return static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
-    }
-
-private:
-    std::vector<size_t> starts_;
-};
-
-// One reading of the file with the driver's section reader, and where its
-// sections and entries lie.
+// One reading of the file with the driver's section reader, and the lines
+// of its sections and entries, counted from the same file on disk.
 class Reading {
 public:
-    Reading(const std::string& path, const std::string& text) : lines_(text) { loaded_ = file_.Load(path.c_str()); }
+    explicit Reading(const std::string& path) : lines_(path) { loaded_ = file_.Load(path.c_str()); }
 
     int32_t SectionCount() const { return loaded_ ? file_.sectionCount : 0; }
     ProfileSection& Section(int32_t index) const { return *file_.GetSection(index); }
-    size_t HeaderLine(const ProfileSection& section) const { return LineOf(section.name); }
+    size_t HeaderLine(const ProfileSection& section) { return LineOf(section.name); }
     // The line of the entry NextEntry has just returned: back from the
     // cursor over the line ends, then to the start of the reader's line.
-    size_t EntryLine(const ProfileSection& section) const {
+    size_t EntryLine(const ProfileSection& section) {
         const char* end = section.cursor;
         while (end > section.bodyStart && (end[-1] == '\r' || end[-1] == '\n')) --end;
         const char* start = end;
@@ -100,76 +82,44 @@ public:
     }
 
 private:
-    size_t LineOf(const char* position) const { return lines_.LineOf(static_cast<size_t>(position - file_.Buffer())); }
+    size_t LineOf(const char* position) { return lines_.LineOf(static_cast<size_t>(position - file_.Buffer())); }
 
     ProfileFile file_;
     bool loaded_ = false;
-    LineIndex lines_;
+    LineCounter lines_;
 };
 
 // Only a file is read: a folder opens as a stream that throws at its first
 // read, and a device or a pipe may never end.
-std::string ReadBytes(const std::string& path) {
+void RequireRegularFile(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_type type = std::filesystem::status(path, error).type();
     if (!error && type != std::filesystem::file_type::regular) {
         throw Failure{ExitCode::File, path + " is not a settings file: it is not a regular file"};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw Failure{ExitCode::File, "cannot read " + path};
-    try {
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        throw Failure{ExitCode::File, "cannot read " + path + ": a read failed"};
-    }
+    if (!std::ifstream(path, std::ios::binary)) throw Failure{ExitCode::File, "cannot read " + path};
 }
 
-// The lines that end in a line feed alone, as editor line numbers.
-std::vector<size_t> LinesEndingInLineFeed(const std::string& text) {
-    std::vector<size_t> found;
-    size_t line = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) found.push_back(line);
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++line;
-    }
-    return found;
-}
-
-// "3, 5-9, 12"
-std::string LineList(const std::vector<size_t>& lines) {
+// "3, 5-9, 12", and how many lines more when there were more runs than kept.
+std::string LineList(const LineFeedLines& lines) {
     std::string list;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        size_t last = i;
-        while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
-        list += (list.empty() ? "" : ", ") + std::to_string(lines[i]);
-        if (last > i) list += "-" + std::to_string(lines[last]);
-        i = last;
+    for (const auto& [first, last] : lines.runs) {
+        list += (list.empty() ? "" : ", ") + std::to_string(first);
+        if (last > first) list += "-" + std::to_string(last);
     }
+    if (lines.lineCount > lines.linesInRuns) list += " and " + std::to_string(lines.lineCount - lines.linesInRuns) + " more";
     return list;
-}
-
-// The text with every lone line feed made CR LF: what the profile functions
-// see, since they end lines at either.
-std::string WithCarriageReturns(const std::string& text) {
-    std::string fixed;
-    fixed.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) fixed.push_back('\r');
-        fixed.push_back(text[i]);
-    }
-    return fixed;
 }
 
 // A file of its own for the copy, removed again with this object.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& content) {
+    TemporaryFile() {
         std::random_device random;
         std::error_code error;
         path_ = (std::filesystem::temp_directory_path(error) /
                  ("talvern-check-" + std::to_string(random()) + std::to_string(random()) + ".TVS"))
                     .string();
-        std::ofstream(path_, std::ios::binary) << content;
     }
     ~TemporaryFile() {
         std::error_code error;
@@ -246,60 +196,54 @@ std::string EntryByte(unsigned char byte) {
     return "\\" + std::to_string(byte);
 }
 
+// The kinds of finding, each kept up to its own limit and counted past it.
+enum class FindingKind { LineEnds, RepeatedSection, UnknownSection, UnknownKey, RepeatedKey, Value, EmptyEntry, CommandByte };
+constexpr size_t kFindingKinds = 8;
+constexpr const char* kKindNames[kFindingKinds] = {
+    "lines ending in a line feed alone",
+    "repeated sections",
+    "unknown sections",
+    "unknown keys",
+    "keys given again",
+    "values the driver reads otherwise",
+    "character entries that change nothing",
+    "character entries that break the driver's commands",
+};
+
+// Text from the file in a finding: names and values may be of any length.
+constexpr size_t kShownTextLimit = 80;
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= kShownTextLimit) return std::string(text);
+    return std::string(text.substr(0, kShownTextLimit)) + "...";
+}
+
+// Section names folded as the driver compares them, looked up in place in
+// the reader's buffer.
+struct FoldedHash {
+    size_t operator()(std::string_view name) const noexcept {
+        size_t hash = 14695981039346656037u;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(host::LowerAscii(c))) * 1099511628211u;
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return host::EqualsIgnoringCase(a, b); }
+};
+
+// A value is read into a buffer of this size: the numbers are read from their
+// first 29 characters and the texts kept to 127, so only a text's length
+// needs more, and past this it is told as "over".
+constexpr size_t kValueBufferSize = 64 * 1024;
+
 class Checker {
 public:
-    Checker(const CommandRanges& ranges, std::vector<Finding>& findings)
-        : ranges_(ranges), commands_(DriverCommands(ranges)), findings_(findings) {}
+    Checker(const CommandRanges& ranges, size_t shownPerKind)
+        : ranges_(ranges), commands_(DriverCommands(ranges)), shownPerKind_(shownPerKind) {}
 
-    // Sections and the keys of DefaultValues and General, as the profile
-    // functions read them.
-    void CheckSections(const Reading& reading) {
-        std::unordered_map<std::string, size_t> seen;  // folded name: header line
-        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
-            ProfileSection& section = reading.Section(index);
-            const std::string name = section.name;
-            const size_t line = reading.HeaderLine(section);
-            const auto [earlier, first] = seen.emplace(host::LowercaseAscii(name), line);
-            if (!first) {
-                Add(line, "[" + name + "] repeats the section of line " + std::to_string(earlier->second) +
-                              ": only the first counts, this one is never read");
-                continue;
-            }
-            if (IsProfileSection(name)) {
-                CheckKeys(reading, section);
-            } else if (!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix) || name[10] == ' ') {
-                Add(line, "unknown section [" + name + "]: the driver reads [DefaultValues], [General] and "
-                          "[AnsiToOem LANGUAGE], with one space before the language's name");
-            }
-        }
-    }
+    // True when the finding is to be shown; counts it either way, so that
+    // the caller builds the message of a kept one only.
+    bool Keeps(FindingKind kind) { return counts_[static_cast<size_t>(kind)]++ < shownPerKind_; }
 
-    // The character sections, as the driver's own reader reads them.
-    void CheckCharacterSections(const Reading& reading) {
-        std::unordered_set<std::string> seen;  // folded names
-        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
-            ProfileSection& section = reading.Section(index);
-            const std::string name = section.name;
-            if (!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix)) continue;
-            if (!seen.insert(host::LowercaseAscii(name)).second) continue;
-            char key[kCharacterBufferSize];
-            char value[kCharacterBufferSize];
-            section.Rewind();
-            while (section.NextEntry(key, sizeof key, value, sizeof value,
-                                     ProfileSection::DecodeKey | ProfileSection::DecodeValue)) {
-                if (key[0] == '\0') {
-                    Add(reading.EntryLine(section),
-                        "this entry of [" + name + "] changes nothing: its input stands for byte 0 (\\0, a multiple " +
-                            "of 256, or a backslash without digits), which is never sent");
-                } else if (key[0] != value[0]) {
-                    CheckCommandByte(reading.EntryLine(section), name, static_cast<unsigned char>(key[0]),
-                                     static_cast<unsigned char>(value[0]));
-                }
-            }
-        }
-    }
-
-private:
     // Names and values come from the file and may hold control characters,
     // a line feed even, where the driver's reader does not end a line; each
     // finding must still print as one line.
@@ -315,73 +259,152 @@ private:
                 shown += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
             }
         }
-        findings_.push_back({line, std::move(shown)});
+        findings_.shown.push_back({line, std::move(shown)});
     }
 
+    // Sections and the keys of DefaultValues and General, as the profile
+    // functions read them.
+    void CheckSections(Reading& reading) {
+        std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> seen;  // name: header line
+        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
+            ProfileSection& section = reading.Section(index);
+            const std::string_view name = section.name;
+            const auto earlier = seen.find(name);
+            if (earlier != seen.end()) {
+                if (Keeps(FindingKind::RepeatedSection)) {
+                    Add(reading.HeaderLine(section), "[" + Excerpt(name) + "] repeats the section of line " +
+                                                         std::to_string(earlier->second) +
+                                                         ": only the first counts, this one is never read");
+                }
+                continue;
+            }
+            seen.emplace(name, reading.HeaderLine(section));
+            if (IsProfileSection(name)) {
+                CheckKeys(reading, section);
+            } else if ((!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix) || (name.size() > 10 && name[10] == ' ')) &&
+                       Keeps(FindingKind::UnknownSection)) {
+                Add(reading.HeaderLine(section),
+                    "unknown section [" + Excerpt(name) + "]: the driver reads [DefaultValues], [General] and "
+                    "[AnsiToOem LANGUAGE], with one space before the language's name");
+            }
+        }
+    }
+
+    // The character sections, as the driver's own reader reads them.
+    void CheckCharacterSections(Reading& reading) {
+        std::unordered_set<std::string_view, FoldedHash, FoldedEqual> seen;
+        for (int32_t index = 0; index < reading.SectionCount(); ++index) {
+            ProfileSection& section = reading.Section(index);
+            const std::string_view name = section.name;
+            if (!host::StartsWithIgnoringCase(name, kCharacterSectionPrefix)) continue;
+            if (!seen.insert(name).second) continue;
+            char key[kCharacterBufferSize];
+            char value[kCharacterBufferSize];
+            section.Rewind();
+            while (section.NextEntry(key, sizeof key, value, sizeof value,
+                                     ProfileSection::DecodeKey | ProfileSection::DecodeValue)) {
+                if (key[0] == '\0') {
+                    if (Keeps(FindingKind::EmptyEntry)) {
+                        Add(reading.EntryLine(section),
+                            "this entry of [" + Excerpt(name) + "] changes nothing: its input stands for byte 0 (\\0, " +
+                                "a multiple of 256, or a backslash without digits), which is never sent");
+                    }
+                } else if (key[0] != value[0]) {
+                    CheckCommandByte(reading, section, static_cast<unsigned char>(key[0]),
+                                     static_cast<unsigned char>(value[0]));
+                }
+            }
+        }
+    }
+
+    // The findings kept, in line order, and what was only counted.
+    SettingsFindings Result() {
+        std::stable_sort(findings_.shown.begin(), findings_.shown.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        for (size_t kind = 0; kind < kFindingKinds; ++kind) {
+            if (counts_[kind] > shownPerKind_) {
+                findings_.notShown.push_back("and " + std::to_string(counts_[kind] - shownPerKind_) + " more " +
+                                             kKindNames[kind]);
+            }
+        }
+        return std::move(findings_);
+    }
+
+private:
     // The driver's own commands go through the same table as the text: an
     // entry that maps one of their bytes to another breaks them.
-    void CheckCommandByte(size_t line, const std::string& section, unsigned char input, unsigned char output) {
+    void CheckCommandByte(Reading& reading, const ProfileSection& section, unsigned char input, unsigned char output) {
         std::string broken;
         for (const DriverCommand& command : commands_) {
             if (command.bytes.find(static_cast<char>(input)) == std::string::npos) continue;
             broken += (broken.empty() ? "" : ", ") + command.name;
         }
-        if (broken.empty()) return;
-        Add(line, "this entry of [" + section + "] maps " + EntryByte(input) + " to " + EntryByte(output) +
-                      ", which the driver's own commands use too: it breaks " + broken);
+        if (broken.empty() || !Keeps(FindingKind::CommandByte)) return;
+        Add(reading.EntryLine(section), "this entry of [" + Excerpt(section.name) + "] maps " + EntryByte(input) +
+                                            " to " + EntryByte(output) +
+                                            ", which the driver's own commands use too: it breaks " + broken);
     }
 
-    void CheckKeys(const Reading& reading, ProfileSection& section) {
-        const std::string sectionName = section.name;
+    void CheckKeys(Reading& reading, ProfileSection& section) {
+        const std::string_view sectionName = section.name;
         std::vector<char> key(4096);
-        std::vector<char> value(section.bodyEnd - section.bodyStart + 1);
-        std::vector<std::pair<std::string, size_t>> seen;
+        const size_t bodySize = static_cast<size_t>(section.bodyEnd - section.bodyStart) + 1;
+        std::vector<char> value(std::min(bodySize, kValueBufferSize));
+        std::vector<std::pair<const KnownKey*, size_t>> seen;  // each known key given, with its line
         section.Rewind();
         while (section.NextEntry(key.data(), static_cast<int32_t>(key.size()), value.data(),
                                  static_cast<int32_t>(value.size()), 0)) {
-            const std::string name = key.data();
-            const size_t line = reading.EntryLine(section);
+            const std::string_view name = key.data();
             const KnownKey* known = nullptr;
             for (const KnownKey& candidate : kKnownKeys) {
                 if (host::EqualsIgnoringCase(candidate.section, sectionName) && host::EqualsIgnoringCase(candidate.name, name)) known = &candidate;
             }
             if (known == nullptr) {
-                Add(line, "unknown key " + name + " in [" + sectionName + "]: the driver never reads it");
+                if (Keeps(FindingKind::UnknownKey)) {
+                    Add(reading.EntryLine(section), "unknown key " + Excerpt(name) + " in [" + std::string(sectionName) +
+                                                        "]: the driver never reads it");
+                }
                 continue;
             }
-            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return host::EqualsIgnoringCase(s.first, name); });
+            const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == known; });
             if (earlier != seen.end()) {
-                Add(line, name + " is given again (first on line " + std::to_string(earlier->second) +
-                              "): only the first counts");
+                if (Keeps(FindingKind::RepeatedKey)) {
+                    Add(reading.EntryLine(section), std::string(name) + " is given again (first on line " +
+                                                        std::to_string(earlier->second) + "): only the first counts");
+                }
                 continue;
             }
-            seen.emplace_back(name, line);
-            CheckValue(line, *known, Unquoted(value.data()));
+            const size_t line = reading.EntryLine(section);
+            seen.emplace_back(known, line);
+            const std::string_view read = value.data();
+            CheckValue(line, *known, Unquoted(read), read.size() + 1 == value.size());
         }
     }
 
-    void CheckValue(size_t line, const KnownKey& key, std::string_view value) {
-        const std::string shown = std::string(key.name) + "=" + std::string(value);
+    void CheckValue(size_t line, const KnownKey& key, std::string_view value, bool cut) {
         if (key.kind == Kind::Text) {
-            if (value.size() > kTextLimit) {
-                Add(line, std::string(key.name) + " is " + std::to_string(value.size()) +
+            if (value.size() > kTextLimit && Keeps(FindingKind::Value)) {
+                Add(line, std::string(key.name) + " is " + (cut ? "over " : "") + std::to_string(value.size()) +
                               " characters long: the driver keeps only the first " + std::to_string(kTextLimit));
             }
             return;
         }
         if (value.empty()) {
-            Add(line, std::string(key.name) + " has no value: the driver keeps its default");
+            if (Keeps(FindingKind::Value)) Add(line, std::string(key.name) + " has no value: the driver keeps its default");
             return;
         }
+        const std::string shown = std::string(key.name) + "=" + Excerpt(value);
         const platform::posix::ProfileNumber number =
             platform::posix::ParseProfileNumber(value.data(), static_cast<uint32_t>(value.size()));
         if (!number.whole) {
-            Add(line, shown + ": not a number; the driver reads " + std::to_string(number.value));
+            if (Keeps(FindingKind::Value)) Add(line, shown + ": not a number; the driver reads " + std::to_string(number.value));
             return;
         }
         if (key.kind == Kind::Number16 && (number.value < 0 || number.value > 65535)) {
-            Add(line, shown + " does not fit 16 bits: the driver keeps " +
-                          std::to_string(static_cast<uint16_t>(number.value)));
+            if (Keeps(FindingKind::Value)) {
+                Add(line, shown + " does not fit 16 bits: the driver keeps " +
+                              std::to_string(static_cast<uint16_t>(number.value)));
+            }
             return;
         }
         int32_t least = 0, most = 0;
@@ -395,7 +418,7 @@ private:
                 least = ranges_.minPitch, most = ranges_.maxPitch, sent &= 0xFFFF;
                 break;
         }
-        if (number.value < least || number.value > most) {
+        if ((number.value < least || number.value > most) && Keeps(FindingKind::Value)) {
             Add(line, shown + " is outside " + std::to_string(least) + " to " + std::to_string(most) +
                           ": commands built from it carry " + std::to_string(HeldWithin(sent, least, most)));
         }
@@ -403,34 +426,42 @@ private:
 
     const CommandRanges& ranges_;
     const std::vector<DriverCommand> commands_;
-    std::vector<Finding>& findings_;
+    const size_t shownPerKind_;
+    std::array<size_t, kFindingKinds> counts_{};
+    SettingsFindings findings_;
 };
+
+// How many runs of lines ending in a line feed alone the finding lists.
+constexpr size_t kLineRunsShown = 20;
 
 }  // namespace
 
-std::vector<Finding> CheckSettingsFile(const std::string& path, const CommandRanges& ranges) {
-    const std::string text = ReadBytes(path);
-    std::vector<Finding> findings;
-    Checker checker(ranges, findings);
-
-    const std::vector<size_t> lineFeedLines = LinesEndingInLineFeed(text);
-    if (lineFeedLines.empty()) {
-        const Reading reading(path, text);
+SettingsFindings CheckSettingsFile(const std::string& path, const CommandRanges& ranges, size_t shownPerKind) {
+    RequireRegularFile(path);
+    Checker checker(ranges, shownPerKind);
+    const LineFeedLines lineFeedLines = FindLinesEndingInLineFeed(path, kLineRunsShown);
+    if (lineFeedLines.lineCount == 0) {
+        Reading reading(path);
         checker.CheckSections(reading);
         checker.CheckCharacterSections(reading);
     } else {
-        findings.push_back({lineFeedLines.front(),
-                            std::string(lineFeedLines.size() == 1 ? "line " : "lines ") + LineList(lineFeedLines) +
-                                " end in a line feed alone: the character sections end a line only at a carriage "
-                                "return, so they read on into the next line (save the file with CR LF line ends)"});
-        const std::string fixed = WithCarriageReturns(text);
-        const TemporaryFile copy(fixed);
-        checker.CheckSections(Reading(copy.path(), fixed));
-        checker.CheckCharacterSections(Reading(path, text));
+        if (checker.Keeps(FindingKind::LineEnds)) {
+            checker.Add(lineFeedLines.runs.front().first,
+                        std::string(lineFeedLines.lineCount == 1 ? "line " : "lines ") + LineList(lineFeedLines) +
+                            " end in a line feed alone: the character sections end a line only at a carriage "
+                            "return, so they read on into the next line (save the file with CR LF line ends)");
+        }
+        // One reading at a time: each holds its whole file.
+        {
+            const TemporaryFile copy;
+            CopyWithCarriageReturns(path, copy.path());
+            Reading fixed(copy.path());
+            checker.CheckSections(fixed);
+        }
+        Reading original(path);
+        checker.CheckCharacterSections(original);
     }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    return findings;
+    return checker.Result();
 }
 
 }  // namespace cli

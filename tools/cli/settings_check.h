@@ -23,9 +23,20 @@ struct Finding {
     std::string message;
 };
 
-// The findings in line order; none for a file that reads as it is written.
-// Failure(File) when the file cannot be read.
-std::vector<Finding> CheckSettingsFile(const std::string& path, const CommandRanges& ranges);
+// How many findings of one kind are kept: past it they are only counted, so
+// that a file of any size is checked in the memory of one copy of it.
+constexpr size_t kFindingsShownPerKind = 100;
+
+struct SettingsFindings {
+    std::vector<Finding> shown;          // in line order
+    std::vector<std::string> notShown;   // "and 12 more unknown keys", one a kind past its limit
+    bool Empty() const { return shown.empty(); }
+};
+
+// What the driver will read otherwise than written; nothing for a file that
+// reads as it is written. Failure(File) when the file cannot be read.
+SettingsFindings CheckSettingsFile(const std::string& path, const CommandRanges& ranges,
+                                   size_t shownPerKind = kFindingsShownPerKind);
 
 // Checks `file`, or the settings file of the library, and prints the
 // findings; the exit status tells whether there were any.

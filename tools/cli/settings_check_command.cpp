@@ -23,11 +23,12 @@ int RunCheckSettings(const ConnectionOptions& connection, const std::string& fil
     if (file.empty() && !FileExists(path)) {
         throw Failure{ExitCode::File, "no settings file at " + path + ": the driver uses its built-in defaults"};
     }
-    const std::vector<Finding> findings = CheckSettingsFile(path, ranges);
-    for (const Finding& finding : findings) std::cout << path << ':' << finding.line << ": " << finding.message << '\n';
-    if (findings.empty()) std::cout << path << ": reads as written\n";
+    const SettingsFindings findings = CheckSettingsFile(path, ranges);
+    for (const Finding& finding : findings.shown) std::cout << path << ':' << finding.line << ": " << finding.message << '\n';
+    for (const std::string& more : findings.notShown) std::cout << path << ": " << more << '\n';
+    if (findings.Empty()) std::cout << path << ": reads as written\n";
     std::cout << std::flush;
-    return static_cast<int>(findings.empty() ? ExitCode::Success : ExitCode::Findings);
+    return static_cast<int>(findings.Empty() ? ExitCode::Success : ExitCode::Findings);
 }
 
 }  // namespace cli

@@ -44,7 +44,7 @@ TEST(CheckSettings, EachSurpriseIsReportedOnItsLine) {
         {"control-character.TVS", 3, "unknown section [Def\\x1B]"},
     };
     for (const CheckCase& row : cases) {
-        const std::vector<Finding> findings = CheckSettingsFile(Fixture(row.file), kRanges);
+        const std::vector<Finding> findings = CheckSettingsFile(Fixture(row.file), kRanges).shown;
         ASSERT_EQ(findings.size(), 1u) << row.file << (findings.empty() ? "" : ": " + findings[0].message);
         EXPECT_EQ(findings[0].line, row.line) << row.file;
         EXPECT_EQ(findings[0].message.rfind(row.message, 0), 0u) << row.file << ": " << findings[0].message;
@@ -72,7 +72,7 @@ TEST(CheckSettings, EntriesThatBreakTheDriversCommandsAreNamed) {
              "commands, the volume commands, the voice commands, the language commands"},
         {17, "the language commands, the flush command (\\13)"},
     };
-    const std::vector<Finding> findings = CheckSettingsFile(Fixture("command-bytes.TVS"), kRanges);
+    const std::vector<Finding> findings = CheckSettingsFile(Fixture("command-bytes.TVS"), kRanges).shown;
     ASSERT_EQ(findings.size(), std::size(expected));
     for (size_t i = 0; i < findings.size(); ++i) {
         EXPECT_EQ(findings[i].line, expected[i].line) << findings[i].message;
@@ -84,8 +84,8 @@ TEST(CheckSettings, EntriesThatBreakTheDriversCommandsAreNamed) {
 }
 
 TEST(CheckSettings, AFileThatReadsAsWrittenHasNoFindings) {
-    EXPECT_TRUE(CheckSettingsFile(Fixture("clean.TVS"), kRanges).empty());
-    EXPECT_TRUE(CheckSettingsFile(HostPath(TALVERN_SAMPLE_SETTINGS), kRanges).empty());
+    EXPECT_TRUE(CheckSettingsFile(Fixture("clean.TVS"), kRanges).Empty());
+    EXPECT_TRUE(CheckSettingsFile(HostPath(TALVERN_SAMPLE_SETTINGS), kRanges).Empty());
 }
 
 TEST(CheckSettings, OnlyARegularFileIsRead) {
@@ -104,6 +104,66 @@ TEST(CheckSettings, OnlyARegularFileIsRead) {
     }
 }
 
+std::string WrittenToFile(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Past its limit a kind of finding is only counted, and text from the file
+// is shown cut: the findings of any file fit in a bounded memory.
+TEST(CheckSettings, FindingsPastTheLimitOfTheirKindAreCounted) {
+    std::string text = "[General]\r\nSpeedIncrease=1\r\n";
+    for (int i = 0; i < 10; ++i) text += "speedincrease=2\r\nNoSuchKey" + std::to_string(i) + "=1\r\n";
+    text += "[DefaultValues]\r\nSpeed=x" + std::string(100000, '7') + "\r\nVoiceName=" + std::string(200000, 'v') + "\r\n";
+    const std::string path = WrittenToFile("limits.TVS", text);
+    const SettingsFindings findings = CheckSettingsFile(path, kRanges, 3);
+    std::remove(path.c_str());
+    ASSERT_EQ(findings.shown.size(), 8u);
+    const size_t lines[] = {3, 4, 5, 6, 7, 8, 24, 25};
+    for (size_t i = 0; i < findings.shown.size(); ++i) {
+        EXPECT_EQ(findings.shown[i].line, lines[i]) << findings.shown[i].message;
+        EXPECT_LT(findings.shown[i].message.size(), 300u) << findings.shown[i].message;
+    }
+    EXPECT_EQ(findings.shown[0].message, "speedincrease is given again (first on line 2): only the first counts");
+    EXPECT_EQ(findings.shown[6].message.rfind("Speed=x777", 0), 0u);
+    EXPECT_NE(findings.shown[6].message.find("777...: not a number"), std::string::npos) << findings.shown[6].message;
+    EXPECT_EQ(findings.shown[7].message.rfind("VoiceName is over 65", 0), 0u) << findings.shown[7].message;
+    EXPECT_EQ(findings.notShown, (std::vector<std::string>{"and 7 more unknown keys", "and 7 more keys given again"}));
+}
+
+// Lines are counted from the file a piece at a time: every kind of line end,
+// and a CR LF split between two pieces, count as an editor counts them.
+TEST(CheckSettings, LinesAreCountedAcrossEveryKindOfLineEnd) {
+    const struct {
+        const char* name;
+        std::string lines;  // before the unknown section
+        size_t line;
+    } cases[] = {
+        {"cr-lf", std::string(70000, 'x') + "\r\n;\r\n", 3},
+        {"cr", ";\r;\r;\r", 4},
+        {"cr-lf-on-a-piece-boundary", std::string(65535, ';') + "\r\n", 2},
+        {"cr-ending-a-piece", std::string(65535, ';') + "\r;\r\n", 3},
+    };
+    for (const auto& row : cases) {
+        const std::string path = WrittenToFile(std::string(row.name) + ".TVS", row.lines + "[Nowhere]\r\n");
+        const SettingsFindings findings = CheckSettingsFile(path, kRanges);
+        std::remove(path.c_str());
+        ASSERT_EQ(findings.shown.size(), 1u) << row.name;
+        EXPECT_EQ(findings.shown[0].line, row.line) << row.name << ": " << findings.shown[0].message;
+    }
+    std::string mixed = "[General]\r\n";
+    for (int i = 0; i < 60; ++i) mixed += i % 2 ? ";\r\n" : ";\n";
+    const std::string path = WrittenToFile("line-feeds.TVS", mixed);
+    const SettingsFindings findings = CheckSettingsFile(path, kRanges);
+    std::remove(path.c_str());
+    ASSERT_EQ(findings.shown.size(), 1u);
+    EXPECT_EQ(findings.shown[0].line, 2u);
+    EXPECT_EQ(findings.shown[0].message.rfind("lines 2, 4, 6, ", 0), 0u) << findings.shown[0].message;
+    EXPECT_NE(findings.shown[0].message.find(", 40 and 10 more end in a line feed alone"), std::string::npos)
+        << findings.shown[0].message;
+}
+
 // Sections are told apart by name without a search through the earlier
 // ones: 200,000 of them take well under a second (a search through the
 // earlier ones took 82 s).
@@ -117,7 +177,7 @@ TEST(CheckSettings, ManySectionsAreReadInLinearTime) {
         out << text;
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Finding> findings = CheckSettingsFile(path, kRanges);
+    const std::vector<Finding> findings = CheckSettingsFile(path, kRanges).shown;
     const auto took = std::chrono::steady_clock::now() - start;
     std::remove(path.c_str());
     ASSERT_EQ(findings.size(), 1u);
