@@ -13,6 +13,8 @@ from harness import DaemonFixture, Emulator, wait_for
 # A protocol deadline: a cancelled message's stop event reaches the client
 # this soon.
 STOP_DEADLINE = 0.2
+# A pause with nowhere to resume is answered as a stop this soon.
+PAUSE_DEADLINE = 0.5
 
 LONG_TEXT = " ".join(["This sentence goes on for quite a while before it ends"] * 6)
 
@@ -147,6 +149,18 @@ class DaemonTest(unittest.TestCase):
         self.assertIsNotNone(events.wait(speechd.CallbackType.END, timeout=15), self.logs())
         self.assertIn("The second one follows now. The third is the last.", self.emulator.spoken())
         self.assertEqual(events.kinds(), ["begin", "pause", "resume", "end"])
+
+    def test_pause_without_a_sentence_end_stops_at_once(self):
+        client, events = self.client()
+        self.speak_until_begun(client, events)  # one long sentence: no resume point
+        asked = time.monotonic()
+        client.pause()
+        stop = events.wait(speechd.CallbackType.CANCEL, speechd.CallbackType.PAUSE, timeout=10)
+        self.assertIsNotNone(stop, self.logs())
+        self.assertEqual(stop[0], speechd.CallbackType.CANCEL)
+        self.assertLess(stop[3] - asked, PAUSE_DEADLINE)
+        self.assertTrue(wait_for(self.emulator.idle, 2), "the device goes on speaking")
+        self.assert_server_usable()
 
     def assert_server_usable(self):
         other, events = self.client()

@@ -92,7 +92,15 @@ bool Session::Handle(const std::string& command) {
     }
     if (command == "PAUSE") {
         Hold hold = output_.Exchange();
-        if (const uint64_t id = output_.CurrentMessage(hold)) speaker_.RequestPause(id);
+        const uint64_t id = output_.CurrentMessage(hold);
+        if (id == 0) return true;
+        // Without a resume point left the message cannot pause: it is
+        // stopped at once rather than keep the server waiting for its end.
+        if (speaker_.ResumePointAhead(id)) {
+            speaker_.RequestPause(id);
+        } else if (output_.EndMessage(hold, "703 STOP\n")) {
+            speaker_.Interrupt();
+        }
         return true;
     }
     Hold hold = output_.Exchange();

@@ -41,20 +41,42 @@ void Speaker::Start() { thread_ = std::thread([this] { Run(); }); }
 
 void Speaker::Enqueue(SpeechJob job) {
     std::lock_guard<std::mutex> lock(mutex_);
+    resumableId_ = job.id;
+    resumableReached_ = 0;
+    resumableThrough_ = 0;
+    for (size_t i = 0; i < job.chunks.size(); ++i) {
+        if (EndsAtResumePoint(job.chunks[i])) resumableThrough_ = i + 1;
+    }
     jobs_.push_back(std::move(job));
     wake_.notify_all();
 }
 
 void Speaker::Interrupt() {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++interrupts_;
+    ++wakeUps_;
     wake_.notify_all();
 }
 
 void Speaker::RequestPause(uint64_t id) {
     std::lock_guard<std::mutex> lock(mutex_);
     pauseFor_ = id;
+    ++wakeUps_;
     wake_.notify_all();
+}
+
+bool Speaker::ResumePointAhead(uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return id == resumableId_ && resumableReached_ < resumableThrough_;
+}
+
+void Speaker::PublishReached(uint64_t id, size_t reached) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (id == resumableId_) resumableReached_ = reached;
+}
+
+void Speaker::StopForPause(const SpeechJob& job) {
+    OutputChannel::Hold hold = channel_.Exchange();
+    if (channel_.CurrentMessage(hold) == job.id) channel_.EndMessage(hold, "703 STOP\n");
 }
 
 void Speaker::Shutdown() {
@@ -98,8 +120,8 @@ void Speaker::Run() {
 
 void Speaker::WaitForQuery(Clock::time_point until) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const uint64_t seen = interrupts_;
-    wake_.wait_until(lock, until, [&] { return quit_ || interrupts_ != seen; });
+    const uint64_t seen = wakeUps_;
+    wake_.wait_until(lock, until, [&] { return quit_ || wakeUps_ != seen; });
 }
 
 Clock::time_point Speaker::NextQuery(const SpeechJob& job, const Progress& progress) {
@@ -220,6 +242,12 @@ void Speaker::Speak(const SpeechJob& job) {
             if (progress.reached == 0) knownSettings_ &= ~written;
             return;
         }
+        // The device passed the last resume point while the pause was on its
+        // way: it has nowhere left to pause.
+        if (PauseRequested(job.id) && !ResumePointAhead(job.id)) {
+            StopForPause(job);
+            continue;
+        }
         Feed(job, progress);
         if (progress.sent == 0) continue;  // stopped while feeding
         WaitForQuery(NextQuery(job, progress));
@@ -267,6 +295,7 @@ void Speaker::Speak(const SpeechJob& job) {
             if (!chunk.mark.empty()) events += MarkEvent(chunk.mark);
             paused = pausing && EndsAtResumePoint(chunk);
         }
+        PublishReached(job.id, progress.reached);
         if (ended) events += "702 END\n";
         if (paused) {
             if (progress.reached < progress.sent) synthesizer_.StopSpeech();

@@ -68,6 +68,9 @@ public:
     void Interrupt();
     // Stop message `id` at its next point where speech-dispatcher can resume.
     void RequestPause(uint64_t id);
+    // True while message `id`, the last one enqueued, has a point where
+    // speech-dispatcher can resume that the device has not been seen to pass.
+    bool ResumePointAhead(uint64_t id);
     // Silences the device if it is speaking and ends the thread.
     void Shutdown();
 
@@ -96,6 +99,10 @@ private:
     // Ends a message that the device cannot speak.
     void EndUnspoken(const SpeechJob& job);
     bool PauseRequested(uint64_t id);
+    // Tells the command loop how far message `id` has been spoken.
+    void PublishReached(uint64_t id, size_t reached);
+    // Ends the message as stopped where a pause has nowhere to end it.
+    void StopForPause(const SpeechJob& job);
     bool Quitting();
 
     Synthesizer& synthesizer_;
@@ -108,7 +115,13 @@ private:
     std::condition_variable wake_;
     std::deque<SpeechJob> jobs_;
     uint64_t pauseFor_ = 0;
-    uint64_t interrupts_ = 0;
+    // The last message enqueued: its pieces reached, and the number of its
+    // pieces up to its last resume point (0: it has none).
+    uint64_t resumableId_ = 0;
+    size_t resumableReached_ = 0;
+    size_t resumableThrough_ = 0;
+    // Counts the calls that cut a wait for the next query short: a stop or a pause.
+    uint64_t wakeUps_ = 0;
     bool quit_ = false;
     std::thread thread_;
 
