@@ -42,9 +42,17 @@ std::optional<uint32_t> MarkTracker::MayMark(size_t marks) const {
 
 void MarkTracker::Sent(const MarkedWrite& write, uint64_t nowMs) {
     if (pending_.empty() && !write.marksAfter.empty()) silenceFromMs_ = nowMs;
+    // The write goes onto the line behind what is still on it; the device
+    // can begin to speak it no sooner, nor say it faster than its fastest.
+    const uint64_t lineStartMs = std::max(lineFreeMs_, nowMs);
+    speechFloorMs_ = std::max(speechFloorMs_, static_cast<int64_t>(lineStartMs) -
+                                                  static_cast<int64_t>(FastestSpeakingMs(charactersSent_)));
     uint32_t number = write.firstMark;
     for (const uint64_t after : write.marksAfter) {
-        pending_.push_back({number++, charactersSent_ + after});
+        const uint64_t through = charactersSent_ + after;
+        const int64_t spoken = speechFloorMs_ + static_cast<int64_t>(FastestSpeakingMs(through));
+        const uint64_t arrived = lineStartMs + LineTimeMs(after);
+        pending_.push_back({number++, through, std::max(arrived, static_cast<uint64_t>(std::max<int64_t>(spoken, 0)))});
         ++marksSent_;
     }
     charactersSent_ += write.characters;
@@ -54,20 +62,40 @@ void MarkTracker::Sent(const MarkedWrite& write, uint64_t nowMs) {
 }
 
 void MarkTracker::WriteWent(const MarkedWrite& write, uint64_t nowMs) {
-    lineFreeMs_ = nowMs + LineTimeMs(write.bytes);
+    textThroughMs_ = lineFreeMs_ = std::max(lineFreeMs_, nowMs) + LineTimeMs(write.bytes);
     if (write.marksAfter.empty()) return;
-    guardMs_ = std::max(guardMs_, lastQueryArrivesMs_ + kAnswerAllowanceMs);
+    guardMs_ = std::max(guardMs_, lastQueryArrivesMs_ + LineTimeMs(kAnswerBytes) + kAnswerAllowanceMs);
     lateAnswersTaken_ = false;
 }
 
 void MarkTracker::QueryWent(uint64_t startedMs) {
-    lastQueryArrivesMs_ = lineFreeMs_ = std::max(lineFreeMs_, startedMs) + LineTimeMs(kQueryBytes);
+    const uint64_t lineStartMs = std::max(lineFreeMs_, startedMs);
+    if (!unansweredQuerySince_) {
+        unansweredQuerySince_ = startedMs;
+        unansweredQueryWaitedMs_ = lineStartMs - startedMs;
+    }
+    lastQueryArrivesMs_ = lineFreeMs_ = lineStartMs + LineTimeMs(kQueryBytes);
 }
 
 uint64_t MarkTracker::NextQueryMs(uint64_t lastQueryEndedMs, uint64_t pacedMs) const {
-    if (!lateAnswersTaken_) return std::max(guardMs_, pacedMs);
-    if (followUpDue_) return std::min(pacedMs, FollowUpMs(lastQueryEndedMs));
-    return pacedMs;
+    uint64_t next = pacedMs;
+    if (!lateAnswersTaken_) {
+        next = std::max(guardMs_, pacedMs);
+    } else if (followUpDue_) {
+        next = std::min(pacedMs, FollowUpMs(lastQueryEndedMs));
+    }
+    // Not while the last query is still on its way: on a slow line queries
+    // would pile up behind the text, each answer later than the last.
+    return std::max(next, lastQueryArrivesMs_);
+}
+
+int64_t MarkTracker::LastPossibleByMs(uint64_t ms, int64_t lastReached) const {
+    int64_t last = lastReached;
+    for (const PendingMark& mark : pending_) {
+        if (mark.earliestMs > ms) break;
+        last = mark.number;
+    }
+    return last;
 }
 
 Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::optional<int32_t> reached) {
@@ -75,6 +103,10 @@ Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::opt
     followUpDue_ = false;
     if (reached) silenceFromMs_ = std::max(silenceFromMs_, endedMs);
     const Answer unused = reached ? Answer::Held : Answer::None;
+    if (reached) {
+        unansweredQuerySince_.reset();
+        unansweredQueryWaitedMs_ = 0;
+    }
     if (startedMs < guardMs_) return unused;
     if (!lateAnswersTaken_) {
         lateAnswersTaken_ = true;
@@ -90,14 +122,20 @@ Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::opt
         impossibleAnswerSeen_ = true;
         return Answer::Impossible;
     }
+    // Nor can it be ahead of what the device can have said by the time the
+    // answer was read: noise and bytes left in the input read as answers,
+    // most of them "nothing pending". Such an answer moves progress only as
+    // far as it can be true; a later answer tells the rest again.
+    const int64_t possible = LastPossibleByMs(endedMs, lastReached);
+    const int64_t believed = std::min<int64_t>(*reached, possible);
     bool moved = false;
-    while (!pending_.empty() && int64_t{pending_.front().number} <= *reached) {
+    while (!pending_.empty() && int64_t{pending_.front().number} <= believed) {
         charactersSpoken_ = pending_.front().charactersThrough;
         pending_.pop_front();
         moved = true;
     }
     if (moved) RestartProgressDeadline(startedMs);
-    return Answer::Believed;
+    return believed < *reached && !moved ? Answer::Held : Answer::Believed;
 }
 
 Stall MarkTracker::StallAt(uint64_t nowMs) const {

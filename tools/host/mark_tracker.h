@@ -9,6 +9,7 @@
 // from silence: a host makes a new one after a stop.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -42,7 +43,9 @@ struct MarkedWrite {
 
 enum class Answer {
     None,        // the driver did not call back
-    Held,        // may describe the device before the last write: not used
+    Held,        // may describe the device before the last write, or names a
+                 // mark it cannot have reached yet: not used (a later answer
+                 // must tell it again once it can be true)
     Impossible,  // names a mark that cannot be the one reached
     Believed,    // taken: MarksReached() tells how far
 };
@@ -98,21 +101,37 @@ public:
     // `characters`: slower than the slowest speech, plus a margin for a
     // device that is slow to start.
     static uint64_t SpeakingAllowanceMs(uint64_t characters) { return 3000 + 200 * characters; }
+    // How long the device takes at least to speak `characters`: faster than
+    // its fastest speech (24 a second), so that no true answer is held.
+    static uint64_t FastestSpeakingMs(uint64_t characters) { return characters * 1000 / kFastestCharactersPerSecond; }
+    static constexpr uint64_t kFastestCharactersPerSecond = 40;
+
+    // When the bytes written so far are through the line, at the earliest.
+    uint64_t LineFreeMs() const { return lineFreeMs_; }
 
 private:
     struct PendingMark {
         uint32_t number;
         uint64_t charactersThrough;
+        // The device cannot have reached it before: its text through the
+        // line and spoken at the fastest speech.
+        uint64_t earliestMs;
     };
 
     // Every time limit is worked out below, from the line's speed and what
     // is known to be on the line.
     uint64_t LineTimeMs(uint64_t bytes) const;
     uint64_t FollowUpMs(uint64_t lastQueryEndedMs) const;
-    uint64_t SilenceDeadlineMs() const { return silenceFromMs_ + settings_.silenceLimitMs; }
+    // Silence counts from the last answer, and is longer by the time the
+    // first query after it waited behind the bytes queued ahead of it.
+    uint64_t SilenceDeadlineMs() const { return silenceFromMs_ + unansweredQueryWaitedMs_ + settings_.silenceLimitMs; }
+    // The text still queued has its time once it is through the line.
     void RestartProgressDeadline(uint64_t nowMs) {
-        progressDeadlineMs_ = nowMs + SpeakingAllowanceMs(CharactersQueued());
+        progressDeadlineMs_ = std::max(nowMs, textThroughMs_) + SpeakingAllowanceMs(CharactersQueued());
     }
+    // The number of the last pending mark that the device can have reached
+    // by `ms`; lastReached when none.
+    int64_t LastPossibleByMs(uint64_t ms, int64_t lastReached) const;
     void QueryWent(uint64_t startedMs);
     void WriteWent(const MarkedWrite& write, uint64_t nowMs);
 
@@ -130,11 +149,22 @@ private:
     // query after it, which takes in any late ones. Answers to later
     // queries follow the text on the line, so they are true.
     uint64_t guardMs_ = 0;
-    // When the bytes written are through the line, and when the last query
-    // reached the device. Only the last write is taken to be still on the
-    // line: a line slower than the text would be in no state to speak it.
+    // When the bytes written are through the line, each write and query
+    // queued behind those before it, and when the last query reached the
+    // device.
     uint64_t lineFreeMs_ = 0;
     uint64_t lastQueryArrivesMs_ = 0;
+    // When the text written is through the line.
+    uint64_t textThroughMs_ = 0;
+    // How long the first query since the last answer waited on the line
+    // behind the bytes ahead of it.
+    std::optional<uint64_t> unansweredQuerySince_;
+    uint64_t unansweredQueryWaitedMs_ = 0;
+    // The earliest moment, less the fastest speaking time of everything
+    // written before, at which speech of the text can have begun: any
+    // character's earliest moment is this plus the fastest time of the text
+    // through it.
+    int64_t speechFloorMs_ = INT64_MIN / 2;
     bool lateAnswersTaken_ = true;
     bool followUpDue_ = false;
 

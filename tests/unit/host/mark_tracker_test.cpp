@@ -25,10 +25,11 @@ public:
         tracker_.Sent(write, nowMs_);
         return first;
     }
-    // The device reports `mark` as the last one reached. The first query
-    // after a write only takes in late answers, so two are made.
+    // The device reports `mark` as the last one reached, long enough after
+    // the write for any text. The first query after a write only takes in
+    // late answers, so two are made.
     Answer Reach(int32_t mark) {
-        nowMs_ += 1000;
+        nowMs_ += 100000;
         tracker_.QueryAnswered(nowMs_, nowMs_, mark);
         ++nowMs_;
         return tracker_.QueryAnswered(nowMs_, nowMs_, mark);
@@ -122,10 +123,13 @@ TEST(MarkTracker, AfterAWriteQueriesComeAsSoonAsTheirAnswersCanBeBelieved) {
     MarkTracker tracker;
     tracker.QueryAnswered(1000, 1001, std::nullopt);  // reaches the device at 1005
     EXPECT_EQ(tracker.NextQueryMs(1010, 1060), 1060u);
-    tracker.Sent({100, 20, *tracker.MayMark(10), {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}}, 1010);
-    EXPECT_EQ(tracker.NextQueryMs(1010, 1060), 1105u);  // every late answer is in
+    // Marks with no text before them: only the line delays them.
+    tracker.Sent({100, 0, *tracker.MayMark(10), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, 1010);
+    // Every late answer is in: its query's bytes and its own 4 through the
+    // line (9 ms at 9600 bit/s) and the device's allowance.
+    EXPECT_EQ(tracker.NextQueryMs(1010, 1060), 1109u);
     EXPECT_EQ(tracker.NextQueryMs(1010, 1300), 1300u);  // a host with nothing due waits
-    tracker.QueryAnswered(1105, 1106, 3);               // takes them in
+    tracker.QueryAnswered(1109, 1110, 3);               // takes them in
     EXPECT_EQ(tracker.MarksReached(), 0u);
     // Its own answer is due once query and answer are through the line
     // (9 bytes: 9 ms at 9600 bit/s) and the device has answered.
