@@ -67,9 +67,10 @@ protected:
 // Two clauses: the first ends at the first comma once it holds the
 // driver's ten words at least.
 const std::string kText = "One two three four five six seven eight nine ten, eleven twelve. Thirteen fourteen.";
+// The stop that silences whatever an earlier host left the device saying;
 // Susan, speed 7, her own pitch and volume, then German, the emulator's
 // third language, and the blanks the driver sends after a language change.
-const std::string kSettings = " @V4 @D0 @Q0  @W7  @FB  @A9 \r@=3\r" + std::string(102, ' ');
+const std::string kSettings = "\x18 @V4 @D0 @Q0  @W7  @FB  @A9 \r@=3\r" + std::string(102, ' ');
 
 struct SayCase {
     const char* marks;

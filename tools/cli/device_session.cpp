@@ -43,7 +43,7 @@ void DeviceSession::Open() {
     const std::string cannotOpen = "cannot open the port \"" + portDescription_ + "\": ";
     if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
     portDescription_ = name.description;
-    const int32_t result = driver_.Open(portDescription_);
+    const int32_t result = driver_.OpenSession(portDescription_);
     if (result == host::kPortNotOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
     if (result != 0) {
         throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +

@@ -49,6 +49,14 @@ public:
     int32_t Open(const std::string& portDescription) const {
         return Call<Entry::Open>(uint32_t{0}, portDescription.c_str(), uint32_t{0}, uint32_t{0});
     }
+    // Open for a host's session, which starts from silence: an earlier host,
+    // killed or gone, may have left the device speaking, and its text would
+    // come before this one's.
+    int32_t OpenSession(const std::string& portDescription) const {
+        const int32_t result = Open(portDescription);
+        if (result == 0) StopSpeech();
+        return result;
+    }
     int32_t Close() const { return Call<Entry::Close>(); }
     int32_t Speak(const std::string& text) const { return Call<Entry::Speak>(text.c_str()); }
     int32_t StopSpeech() const { return Call<Entry::StopSpeech>(); }

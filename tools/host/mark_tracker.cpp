@@ -30,6 +30,10 @@ uint64_t MarkTracker::FollowUpMs(uint64_t lastQueryEndedMs) const {
     return lastQueryEndedMs + LineTimeMs(kQueryBytes + kAnswerBytes) + kUsualAnswerMs;
 }
 
+uint64_t MarkTracker::AnswerInMs() const {
+    return lastQueryArrivesMs_ == 0 ? 0 : lastQueryArrivesMs_ + LineTimeMs(kAnswerBytes + 1) + kUsualAnswerMs;
+}
+
 std::optional<uint32_t> MarkTracker::MayMark(size_t marks) const {
     if (!pending_.empty() && pending_.size() + marks > kMostMarksPending) return std::nullopt;
     uint32_t first = nextMark_;
@@ -84,9 +88,10 @@ uint64_t MarkTracker::NextQueryMs(uint64_t lastQueryEndedMs, uint64_t pacedMs) c
     } else if (followUpDue_) {
         next = std::min(pacedMs, FollowUpMs(lastQueryEndedMs));
     }
-    // Not while the last query is still on its way: on a slow line queries
-    // would pile up behind the text, each answer later than the last.
-    return std::max(next, lastQueryArrivesMs_);
+    // Not before the last query's answer can be in whole: on a slow line
+    // queries would pile up behind the text, each answer later than the
+    // last, and a read in step with the answers would find each one cut.
+    return std::max(next, AnswerInMs());
 }
 
 int64_t MarkTracker::LastPossibleByMs(uint64_t ms, int64_t lastReached) const {

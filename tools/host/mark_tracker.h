@@ -122,6 +122,9 @@ private:
     // is known to be on the line.
     uint64_t LineTimeMs(uint64_t bytes) const;
     uint64_t FollowUpMs(uint64_t lastQueryEndedMs) const;
+    // When the answer to the last query has come back whole, a byte's time
+    // to spare.
+    uint64_t AnswerInMs() const;
     // Silence counts from the last answer, and is longer by the time the
     // first query after it waited behind the bytes queued ahead of it.
     uint64_t SilenceDeadlineMs() const { return silenceFromMs_ + unansweredQueryWaitedMs_ + settings_.silenceLimitMs; }

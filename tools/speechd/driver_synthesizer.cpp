@@ -23,7 +23,7 @@ std::string DriverSynthesizer::Load(const std::string& libraryPath) {
 
 int32_t DriverSynthesizer::Open(const std::string& portDescription) {
     library_.SetIndexCallback(&host::RecordReachedIndex, 0);
-    return library_.Open(portDescription);
+    return library_.OpenSession(portDescription);
 }
 
 void DriverSynthesizer::Close() { library_.Close(); }

@@ -134,7 +134,11 @@ TEST(MarkTracker, AfterAWriteQueriesComeAsSoonAsTheirAnswersCanBeBelieved) {
     // Its own answer is due once query and answer are through the line
     // (9 bytes: 9 ms at 9600 bit/s) and the device has answered.
     EXPECT_EQ(tracker.NextQueryMs(1120, 1170), 1134u);
-    EXPECT_EQ(tracker.NextQueryMs(1120, 1125), 1125u);
+    // Nor before the answer to the query at 1109 can be in: it waited
+    // behind the write until 1114, reached the device at 1119, and its
+    // answer is back at 1129.
+    EXPECT_EQ(tracker.NextQueryMs(1120, 1125), 1129u);
+    EXPECT_EQ(tracker.NextQueryMs(1120, 1131), 1131u);
     tracker.QueryAnswered(1134, 1135, 3);
     EXPECT_EQ(tracker.MarksReached(), 3u);
     EXPECT_EQ(tracker.NextQueryMs(1150, 1200), 1200u);
