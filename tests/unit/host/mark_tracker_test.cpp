@@ -181,5 +181,86 @@ TEST(MarkTracker, ADeviceThatAnswersNothingForTheSilenceLimitIsGoneButOnlyWhileM
     EXPECT_EQ(track.tracker().StallAt(30000), Stall::None);
 }
 
+// Noise from the device, and bytes of it left in the input, read as answers
+// (most of them "nothing pending"). A position is believed only as far as
+// the device can have spoken by the time the answer was read: ten marks
+// after 40 characters each, written at 0 on a 9600-baud line, at the fastest
+// speech 1 s a mark.
+TEST(MarkTracker, APositionIsBelievedOnlyAsFarAsTheDeviceCanHaveSpoken) {
+    const struct {
+        const char* name;
+        uint64_t readMs;   // when the answer was read
+        int32_t reached;   // what it said
+        Answer verdict;
+        uint64_t marksReached;
+    } cases[] = {
+        {"the end, at once", 200, 10, Answer::Held, 0},
+        {"the end, before its text can have been said", 9900, 10, Answer::Believed, 9},
+        {"the end, once it can be true", 10100, 10, Answer::Believed, 10},
+        {"a mark ahead of the fastest speech", 3500, 8, Answer::Believed, 3},
+        {"a mark the speech can have reached", 3500, 2, Answer::Believed, 2},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        MarkTracker tracker;
+        MarkedWrite write{420, 400, *tracker.MayMark(10), {}};
+        for (uint64_t i = 1; i <= 10; ++i) write.marksAfter.push_back(40 * i);
+        tracker.Sent(write, 0);
+        tracker.QueryAnswered(150, 151, std::nullopt);  // takes in late answers
+        EXPECT_EQ(tracker.QueryAnswered(row.readMs - 1, row.readMs, row.reached), row.verdict);
+        EXPECT_EQ(tracker.MarksReached(), row.marksReached);
+    }
+}
+
+// A held answer is told again by later ones: progress follows as far as it
+// can be true, and the end comes when the device can have got there.
+TEST(MarkTracker, AnswersHeldBackAreBelievedOnceTheyCanBeTrue) {
+    MarkTracker tracker;
+    tracker.Sent({60, 40, *tracker.MayMark(2), {20, 40}}, 0);  // 0.5 and 1 s at the fastest
+    tracker.QueryAnswered(100, 101, std::nullopt);
+    EXPECT_EQ(tracker.QueryAnswered(300, 301, 2), Answer::Held);
+    EXPECT_EQ(tracker.QueryAnswered(600, 601, 2), Answer::Believed);
+    EXPECT_EQ(tracker.MarksReached(), 1u);
+    EXPECT_FALSE(tracker.AllReached());
+    EXPECT_EQ(tracker.QueryAnswered(1100, 1101, 2), Answer::Believed);
+    EXPECT_TRUE(tracker.AllReached());
+}
+
+// At 300 bit/s a byte takes 33 ms: the text's line time comes before the
+// time to speak it, a query waits behind the text, and every limit counts
+// from when what was queued ahead of it is through.
+TEST(MarkTracker, OnASlowLineEveryLimitCountsTheBytesQueuedAhead) {
+    MarkTrackerSettings settings;
+    settings.bitsPerSecond = 300;
+    settings.silenceLimitMs = 3000;
+    MarkTracker tracker(settings);
+    // 150 bytes, 5 s on the line; one mark after 10 characters.
+    tracker.Sent({150, 10, *tracker.MayMark(1), {10}}, 0);
+    EXPECT_EQ(tracker.LineFreeMs(), 5000u);
+    // The first query goes behind the text: its answer cannot be back
+    // before 5000 + 166 (its 5 bytes) + 166 (the answer and a byte) + 5
+    // (the device's usual time to answer).
+    tracker.QueryAnswered(10, 11, std::nullopt);
+    EXPECT_EQ(tracker.NextQueryMs(11, 60), 5337u);
+    // Silent for 3 s counted from when the query got onto the line behind
+    // the text, not from when it was sent.
+    EXPECT_EQ(tracker.StallAt(7989), Stall::None);
+    EXPECT_EQ(tracker.StallAt(7990), Stall::Silent);
+    // A mark can be reached no sooner than its text is through the line.
+    MarkTracker answered(settings);
+    answered.Sent({150, 10, *answered.MayMark(1), {10}}, 0);
+    answered.QueryAnswered(10, 11, std::nullopt);
+    answered.QueryAnswered(5300, 5301, 1);  // the first after the write takes in late answers
+    EXPECT_EQ(answered.QueryAnswered(5500, 5501, 1), Answer::Believed);
+    EXPECT_TRUE(answered.AllReached());
+    // No progress for the speaking allowance counts from the text through the line.
+    MarkTracker stalled(settings);
+    stalled.Sent({150, 10, *stalled.MayMark(1), {10}}, 0);
+    for (uint64_t at = 10; at < 12000; at += 500) stalled.QueryAnswered(at, at + 1, 0);
+    const uint64_t deadline = 5000 + MarkTracker::SpeakingAllowanceMs(10);
+    EXPECT_EQ(stalled.StallAt(deadline), Stall::None);
+    EXPECT_EQ(stalled.StallAt(deadline + 1), Stall::NoProgress);
+}
+
 }  // namespace
 }  // namespace host
