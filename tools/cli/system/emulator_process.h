@@ -1,0 +1,45 @@
+// The synthesizer emulator, started on a pseudo-terminal when no real device
+// is named (Linux only). It runs in its own process group, so that Ctrl-C
+// reaches this program alone, which stops speech before the emulator goes.
+#pragma once
+
+#include <string>
+
+#include "child_process.h"
+#include "emulator_control.h"
+
+namespace cli {
+
+class EmulatorProcess {
+public:
+    // Starts `program` and waits for its device path. Failure(NoDevice)
+    // when it cannot be started or does not say where it listens.
+    explicit EmulatorProcess(const std::string& program);
+    ~EmulatorProcess();
+    EmulatorProcess(const EmulatorProcess&) = delete;
+    EmulatorProcess& operator=(const EmulatorProcess&) = delete;
+
+    // The port description to open: the pseudo-terminal and line settings.
+    std::string PortDescription() const { return devicePath_ + ":9600,n,8,1"; }
+
+    // Whether it has taken in everything sent and spoken all of it.
+    bool Idle();
+
+    using LineSink = void (*)(const std::string& line);
+    // Ends it, and gives its transcript line by line to `eachLine`, if set.
+    void Stop(LineSink eachLine = nullptr);
+
+private:
+    // Cleans up what the constructor made, then fails with the message.
+    [[noreturn]] void Abandon(const std::string& message);
+
+    host::ChildProcess process_;
+    host::EmulatorControl control_;
+    std::string folder_;
+    std::string transcriptPath_;
+    std::string devicePath_;
+    // How many bytes it had received at the last look.
+    std::string lastReceived_;
+};
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+// The synthesizer as the driver library presents it through its exports.
+#pragma once
+
+#include "driver_library.h"
+#include "synthesizer.h"
+
+namespace host {
+
+class DriverSynthesizer final : public Synthesizer {
+public:
+    std::string Load(const std::string& libraryPath) override;
+    int32_t Open(const std::string& portDescription) override;
+    void Close() override;
+    DeviceProfile Profile() override;
+
+    void Speak(const std::string& text) override;
+    void StopSpeech() override;
+    std::optional<int32_t> QueryReachedIndex() override;
+
+    std::string IndexCommand(uint16_t number) override;
+    std::string SpeedCommand(int32_t speed) override;
+    std::string PitchCommand(int32_t pitch) override;
+    std::string VolumeCommand(int32_t volume) override;
+    std::string VoiceCommand(const std::string& voice) override;
+    std::string LanguageCommand(const std::string& language) override;
+    std::string FlushCommand() override;
+
+private:
+    DriverLibrary library_;
+};
+
+}  // namespace host
