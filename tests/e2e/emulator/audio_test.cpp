@@ -151,31 +151,49 @@ TEST_F(AudibleEmulator, ASentenceSoundsAsLongAsEspeakNgSaysIt) {
     EXPECT_GT(Rms(wav, sound), 1000);
 }
 
-// Each row is one message, spoken after the one before has ended.
-TEST_F(AudibleEmulator, TheDevicesSettingsChooseVoicePaceAndLoudness) {
-    const std::string text = "Seven eight nine.";
-    const std::string messages[] = {
-        " @V1 @W1 @F8 @A9 " + text + "\r",
-        " @W9 " + text + "\r",
-        " @W5 @A0 " + text + "\r",
-        " @A9 " + text + "\r",
-        "@=3\r Gr\x81\xe1" "e aus Berlin.\r",  // German, in code page 437
-        " @V4 Hello there.\r",
-    };
-    for (const std::string& message : messages) Say(message);
-    const std::vector<Event> utterances = Transcript("utterance");
-    ASSERT_EQ(utterances.size(), std::size(messages));
-    const Wav wav = Audio();
+// What the emulator made of each message, spoken one after the other.
+struct Spoken {
+    std::vector<Event> utterances;
     std::vector<Span> sounds;
-    for (size_t i = 0; i < utterances.size(); ++i) {
-        sounds.push_back(Sound(wav, utterances[i].t, i + 1 < utterances.size() ? utterances[i + 1].t : 1e9));
+    Wav wav;
+};
+
+class AudibleMessages : public AudibleEmulator {
+protected:
+    Spoken SayEach(const std::vector<std::string>& messages) {
+        for (const std::string& message : messages) Say(message);
+        Spoken spoken{Transcript("utterance"), {}, Audio()};
+        const std::vector<Event>& starts = spoken.utterances;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            spoken.sounds.push_back(Sound(spoken.wav, starts[i].t, i + 1 < starts.size() ? starts[i + 1].t : 1e9));
+        }
+        return spoken;
     }
-    EXPECT_LT(sounds[1].length() / sounds[0].length(), 0.6) << "speed 9 against speed 1";
-    EXPECT_LT(Rms(wav, sounds[2]) / Rms(wav, sounds[3]), 0.5) << "volume 0 against volume 9";
-    EXPECT_GT(Rms(wav, sounds[2]), 0) << "volume 0 is quiet, not silent";
-    EXPECT_EQ(utterances[4].Field("voice"), "de+m1");
-    EXPECT_EQ(utterances[5].Field("voice"), "de+f1");
-    EXPECT_GT(sounds[4].length(), 0.5);
+};
+
+const std::string kShortText = "Seven eight nine.\r";
+
+TEST_F(AudibleMessages, SpeedNineIsFasterThanSpeedOne) {
+    const Spoken spoken = SayEach({" @W1 " + kShortText, " @W9 " + kShortText});
+    ASSERT_EQ(spoken.sounds.size(), 2u);
+    EXPECT_LT(spoken.sounds[1].length() / spoken.sounds[0].length(), 0.6);
+}
+
+TEST_F(AudibleMessages, VolumeZeroIsQuieterThanVolumeNine) {
+    const Spoken spoken = SayEach({" @A0 " + kShortText, " @A9 " + kShortText});
+    ASSERT_EQ(spoken.sounds.size(), 2u);
+    EXPECT_LT(Rms(spoken.wav, spoken.sounds[0]) / Rms(spoken.wav, spoken.sounds[1]), 0.5);
+    EXPECT_GT(Rms(spoken.wav, spoken.sounds[0]), 0) << "quiet, not silent";
+}
+
+TEST_F(AudibleMessages, LanguageAndVoiceChooseEspeakNgsVoice) {
+    // German (the third language announced), its text in code page 437;
+    // then Susan.
+    const Spoken spoken = SayEach({"@=3\r Gr\x81\xe1" "e.\r", " @V4 Hallo.\r"});
+    ASSERT_EQ(spoken.utterances.size(), 2u);
+    EXPECT_EQ(spoken.utterances[0].Field("voice"), "de+m1");
+    EXPECT_EQ(spoken.utterances[1].Field("voice"), "de+f1");
+    EXPECT_GT(spoken.sounds[0].length(), 0.3);
 }
 
 // Marks between sentences, where the silences show in the WAV: each is
