@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,6 +303,56 @@ TEST(AutoAudio, FallsBackToSilenceWithOneLineOrPlays) {
         EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
     }
     EXPECT_EQ(emulator.Transcript().find("\"event\":\"utterance\"") == std::string::npos, silent);
+}
+
+// A sound card made of ALSA's file plugin: what the emulator plays until the
+// stop lands in a raw file (the plugin starts another file after it), which
+// shows where the stop cut it. PulseAudio is kept out of
+// reach, so that ALSA is what pcaudiolib finds.
+TEST(AutoAudio, PlaysOnTheSoundOutputAndAStopCutsIt) {
+    const std::string home = cli_test::TemporaryPath("home");
+    const std::string played = home + "/played.raw";
+    ASSERT_EQ(std::system(("mkdir -p " + home).c_str()), 0);
+    std::ofstream(home + "/.asoundrc") << "pcm.!default { type file slave.pcm \"null\" file \"" << played
+                                       << "\" format \"raw\" truncate false }\n";
+    setenv("HOME", home.c_str(), 1);
+    setenv("PULSE_SERVER", "unix:/nonexistent", 1);
+    // pcaudiolib keeps ALSA's parameters after it opens the device.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    double stop = 0;
+    double start = 0;
+    std::string errors;
+    {
+        RunningEmulator emulator({"--audio", "auto"});
+        e2e::EmulatorClient control;
+        Port port(emulator.link());
+        std::string book;
+        for (int i = 0; i < 6; ++i) book += "This is a sentence of a long text. @I+ ";
+        ASSERT_TRUE(port.Write(book + "\r"));
+        ASSERT_TRUE(control.WaitFor([&] { return control.Pending() <= 5; }, 10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(port.Write("\x18"));
+        ASSERT_TRUE(control.WaitIdle(5000));
+        emulator.Stop();
+        const std::vector<Event> events = Events(emulator.Transcript());
+        for (const Event& event : events) {
+            if (event.name == "utterance") start = event.t;
+            if (event.name == "stop") stop = event.t;
+        }
+        errors = emulator.Errors();
+    }
+    EXPECT_EQ(errors, "");
+    ASSERT_GT(start, 0);
+    ASSERT_GT(stop, start);
+    const std::string bytes = ReadWholeFile(played);
+    Wav wav{22050, std::vector<int16_t>(bytes.size() / 2)};
+    std::memcpy(wav.samples.data(), bytes.data(), wav.samples.size() * 2);
+    const Span sound = Sound(wav, 0, 1e9);
+    EXPECT_GT(sound.length(), 1.0);
+    // The device took the audio as its time came, and nothing after the stop.
+    EXPECT_LE(sound.end, stop - start + 0.03);
+    EXPECT_GE(sound.end, stop - start - 0.5);
+    std::system(("rm -rf " + home).c_str());
 }
 
 }  // namespace
