@@ -23,7 +23,6 @@ struct EspeakRenderer::Rendering {
     EspeakRenderer* renderer;
     const Job* job;
     size_t marksPlaced = 0;
-    int64_t samples = 0;
 };
 
 std::unique_ptr<EspeakRenderer> EspeakRenderer::Start(std::string& error) {
@@ -92,7 +91,6 @@ void EspeakRenderer::Deliver(Output output) {
     // One wake for whatever piles up before the loop takes it.
     const bool wasEmpty = outputs_.empty();
     outputs_.push_back(std::move(output));
-    outputs_.back().samples.shrink_to_fit();
     if (wasEmpty) {
         const uint64_t one = 1;
         (void)!write(wake_, &one, sizeof one);
@@ -158,7 +156,6 @@ int EspeakRenderer::OnSamples(short* samples, int count, espeak_EVENT* event) {
         }
     }
     if (samples != nullptr && count > 0) output.samples.assign(samples, samples + count);
-    rendering->samples += count;
     EspeakRenderer* renderer = rendering->renderer;
     renderer->Deliver(std::move(output));
     return job.id <= renderer->cancelledThrough_ ? 1 : 0;
