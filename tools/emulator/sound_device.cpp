@@ -10,9 +10,8 @@ namespace emulator {
 
 namespace {
 
-// Standard error pointed at /dev/null for as long as it lives. Only while
-// the emulator runs one thread of its own with the sound libraries: nothing
-// else writes then.
+// Standard error pointed at /dev/null for as long as it lives: while the
+// device opens or closes, when nothing of the emulator's own writes there.
 class QuietStandardError {
 public:
     QuietStandardError() : saved_(dup(STDERR_FILENO)) {
