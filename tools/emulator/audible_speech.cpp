@@ -47,6 +47,7 @@ void AudibleSpeech::TakeRendered() {
         utterance->audio.insert(utterance->audio.end(), output.samples.begin(), output.samples.end());
         utterance->markSamples.insert(utterance->markSamples.end(), output.markSamples.begin(),
                                       output.markSamples.end());
+        utterance->words.insert(utterance->words.end(), output.words.begin(), output.words.end());
         utterance->rendered = utterance->rendered || output.done;
     }
 }
@@ -134,7 +135,7 @@ void AudibleSpeech::QueueText(std::string_view text) {
     if (chunkOpen_ && !utterance.pieces.empty() && !utterance.pieces.back().mark) {
         utterance.pieces.back().text += words;
     } else {
-        utterance.pieces.push_back({false, words});
+        utterance.pieces.push_back({false, words, utterance.ssmlCharacters + 1});
     }
     chunkOpen_ = true;
     AppendSsml(utterance, EscapedForSsml(DecodeCodePage(words, CodePageOf(device_.language))));
@@ -142,7 +143,7 @@ void AudibleSpeech::QueueText(std::string_view text) {
 
 void AudibleSpeech::QueueIndexMark() {
     Utterance& utterance = OpenUtterance();
-    utterance.pieces.push_back({true, {}});
+    utterance.pieces.push_back({true, {}, utterance.ssmlCharacters + 1});
     AppendSsml(utterance, "<mark name=\"" + std::to_string(utterance.markEnds.size()) + "\"/>");
     utterance.markEnds.push_back(utterance.ssmlCharacters + 1);
     ++marksQueued_;
@@ -183,9 +184,33 @@ void AudibleSpeech::CloseUtterance() {
     queue_.push_back(std::move(utterance));
 }
 
+std::string AudibleSpeech::SpokenPartOfChunk() const {
+    if (queue_.empty() || !queue_.front().started) return {};
+    const Utterance& utterance = queue_.front();
+    if (utterance.nextPiece >= utterance.pieces.size() || utterance.pieces[utterance.nextPiece].mark) return {};
+    const Piece& piece = utterance.pieces[utterance.nextPiece];
+    // The end of the last word begun within the chunk, in SSML characters.
+    size_t end = 0;
+    for (const EspeakRenderer::Output::Word& word : utterance.words) {
+        if (word.sample <= static_cast<int64_t>(utterance.played) && word.first >= piece.ssmlStart) {
+            end = std::max(end, word.end);
+        }
+    }
+    // Back to the chunk's bytes: one character each, but for the escapes.
+    size_t character = piece.ssmlStart;
+    size_t bytes = 0;
+    while (bytes < piece.text.size() && character < end) {
+        character += EscapedForSsml(piece.text.substr(bytes, 1)).size();
+        ++bytes;
+    }
+    return piece.text.substr(0, bytes);
+}
+
 Speech::Dropped AudibleSpeech::Stop() {
     Dropped dropped;
     dropped.marks = marksQueued_;
+    dropped.spokenPart = SpokenPartOfChunk();
+    spoken_ += dropped.spokenPart;
     const auto count = [&](const Utterance& utterance) {
         for (size_t i = utterance.nextPiece; i < utterance.pieces.size(); ++i) {
             dropped.unspokenCharacters += utterance.pieces[i].text.size();
@@ -193,6 +218,7 @@ Speech::Dropped AudibleSpeech::Stop() {
     };
     for (const Utterance& utterance : queue_) count(utterance);
     if (open_) count(*open_);
+    dropped.unspokenCharacters -= dropped.spokenPart.size();
     renderer_->CancelAll();
     sink_->Cut();
     queue_.clear();

@@ -50,6 +50,7 @@ private:
     struct Piece {
         bool mark = false;
         std::string text;
+        size_t ssmlStart = 0;  // its first character in the utterance's SSML, from 1
     };
     struct Utterance {
         uint64_t job = 0;  // 0: nothing to render (index marks alone)
@@ -61,6 +62,7 @@ private:
         // From the renderer: samples and the marks' positions among them.
         std::vector<int16_t> audio;
         std::vector<int64_t> markSamples;
+        std::vector<EspeakRenderer::Output::Word> words;
         bool rendered = false;
         // Playing.
         bool started = false;
@@ -75,6 +77,8 @@ private:
     void AppendSsml(Utterance& utterance, const std::string& ssml);
     // Reports the pieces whose time has come; true when the utterance is over.
     bool ReportPieces(Utterance& utterance, std::vector<Happening>& happened);
+    // The bytes of the chunk being played whose words the audio has begun.
+    std::string SpokenPartOfChunk() const;
     int64_t SampleAt(double seconds) const;
     double TimeOf(int64_t sample) const;
 

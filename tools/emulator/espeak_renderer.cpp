@@ -144,6 +144,10 @@ int EspeakRenderer::OnSamples(short* samples, int count, espeak_EVENT* event) {
     };
     for (; event->type != espeakEVENT_LIST_TERMINATED; ++event) {
         const int64_t sample = event->sample;
+        if (event->type == espeakEVENT_WORD) {
+            const auto first = static_cast<size_t>(std::max(0, event->text_position));
+            output.words.push_back({first, first + static_cast<size_t>(std::max(0, event->length)), sample});
+        }
         if (event->type == espeakEVENT_MARK) {
             place(static_cast<size_t>(std::atoi(event->id.name)) + 1, sample);
         } else if (event->type != espeakEVENT_SAMPLERATE) {

@@ -41,6 +41,14 @@ public:
         // The marks placed by this piece: each one's sample from the start of
         // its utterance, for the marks that follow those placed before.
         std::vector<int64_t> markSamples;
+        // Where each word's audio begins, and the characters it spans
+        // (from 1, as the marks' positions).
+        struct Word {
+            size_t first;
+            size_t end;
+            int64_t sample;
+        };
+        std::vector<Word> words;
         bool done = false;  // the utterance is rendered whole
     };
 

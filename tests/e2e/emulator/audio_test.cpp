@@ -234,6 +234,16 @@ TEST_F(AudibleEmulator, AStopCutsTheAudioAndTheNextMessageStartsClean) {
     ASSERT_EQ(stops.size(), 1u);
     ASSERT_EQ(utterances.size(), 2u);
     EXPECT_EQ(stops[0].Field("dropped-marks"), "5");
+    // The words of the second sentence that the audio had begun.
+    const std::vector<Event> texts = Transcript("text");
+    ASSERT_GE(texts.size(), 2u);
+    const std::string cutShort = texts[1].Field("text");
+    const std::string second = " This is a sentence of a long text.";
+    EXPECT_EQ(texts[1].t, stops[0].t);
+    EXPECT_FALSE(cutShort.empty());
+    EXPECT_LT(cutShort.size(), second.size());
+    EXPECT_EQ(second.rfind(cutShort, 0), 0u) << cutShort;
+    EXPECT_TRUE(cutShort.back() != ' ') << "whole words";
     const double stop = stops[0].t;
     const Wav wav = Audio();
     const Span before = Sound(wav, stops[0].t - 1, utterances[1].t);
