@@ -219,14 +219,19 @@ TEST_F(AudibleEmulator, IndexMarksAreReachedWhenTheAudioPassesThem) {
     }
 }
 
-TEST_F(AudibleEmulator, AStopCutsTheAudioAndTheNextMessageStartsClean) {
+// Six sentences with a mark after each, stopped a little into the second,
+// where it is speaking.
+void StopInTheSecondSentence(const Port& port, e2e::EmulatorClient& control) {
     std::string book;
     for (int i = 0; i < 6; ++i) book += "This is a sentence of a long text. @I+ ";
-    ASSERT_TRUE(port_.Write(book + "\r"));
-    // Into the second sentence, where it is speaking.
-    ASSERT_TRUE(control_.WaitFor([&] { return control_.Pending() <= 5; }, 10000));
+    ASSERT_TRUE(port.Write(book + "\r"));
+    ASSERT_TRUE(control.WaitFor([&] { return control.Pending() <= 5; }, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(port_.Write("\x18"));
+    ASSERT_TRUE(port.Write("\x18"));
+}
+
+TEST_F(AudibleEmulator, AStopCutsTheAudioAndTheNextMessageStartsClean) {
+    ASSERT_NO_FATAL_FAILURE(StopInTheSecondSentence(port_, control_));
     Say("Next. @I+ \r");
 
     const std::vector<Event> stops = Transcript("stop");
@@ -338,12 +343,7 @@ TEST(AutoAudio, PlaysOnTheSoundOutputAndAStopCutsIt) {
         RunningEmulator emulator({"--audio", "auto"});
         e2e::EmulatorClient control;
         Port port(emulator.link());
-        std::string book;
-        for (int i = 0; i < 6; ++i) book += "This is a sentence of a long text. @I+ ";
-        ASSERT_TRUE(port.Write(book + "\r"));
-        ASSERT_TRUE(control.WaitFor([&] { return control.Pending() <= 5; }, 10000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        ASSERT_TRUE(port.Write("\x18"));
+        ASSERT_NO_FATAL_FAILURE(StopInTheSecondSentence(port, control));
         ASSERT_TRUE(control.WaitIdle(5000));
         emulator.Stop();
         const std::vector<Event> events = Events(emulator.Transcript());
