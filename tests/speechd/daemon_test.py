@@ -13,7 +13,7 @@ from harness import DaemonFixture, Emulator, wait_for
 # A protocol deadline: a cancelled message's stop event reaches the client
 # this soon.
 STOP_DEADLINE = 0.2
-# A pause with nowhere to resume is answered as a stop this soon.
+# A pause with no sentence end left to pause at is answered this soon.
 PAUSE_DEADLINE = 0.5
 
 LONG_TEXT = " ".join(["This sentence goes on for quite a while before it ends"] * 6)
@@ -150,17 +150,28 @@ class DaemonTest(unittest.TestCase):
         self.assertIn("The second one follows now. The third is the last.", self.emulator.spoken())
         self.assertEqual(events.kinds(), ["begin", "pause", "resume", "end"])
 
-    def test_pause_without_a_sentence_end_stops_at_once(self):
+    def test_pause_without_a_sentence_end_pauses_at_once_and_resume_says_it_again(self):
         client, events = self.client()
-        self.speak_until_begun(client, events)  # one long sentence: no resume point
+        text = "a short sentence without an end"
+        client.speak(text)
+        self.assertIsNotNone(events.wait(speechd.CallbackType.BEGIN, timeout=5), self.logs())
+        self.assertTrue(wait_for(lambda: "short" in self.emulator.spoken(), 5), "the device does not speak")
         asked = time.monotonic()
         client.pause()
-        stop = events.wait(speechd.CallbackType.CANCEL, speechd.CallbackType.PAUSE, timeout=10)
-        self.assertIsNotNone(stop, self.logs())
-        self.assertEqual(stop[0], speechd.CallbackType.CANCEL)
-        self.assertLess(stop[3] - asked, PAUSE_DEADLINE)
+        paused = events.wait(speechd.CallbackType.CANCEL, speechd.CallbackType.PAUSE, timeout=10)
+        self.assertIsNotNone(paused, self.logs())
+        self.assertEqual(paused[0], speechd.CallbackType.PAUSE)
+        self.assertLess(paused[3] - asked, PAUSE_DEADLINE)
         self.assertTrue(wait_for(self.emulator.idle, 2), "the device goes on speaking")
+        self.assertNotIn(text, self.emulator.spoken())
         self.assert_server_usable()
+        # The server sends the message again from its start (its own SSML
+        # wrapping, escaped once more, comes with it as text).
+        before = len(self.emulator.spoken())
+        client.resume()
+        self.assertIsNotNone(events.wait(speechd.CallbackType.END, timeout=15), self.logs())
+        self.assertIn(text, self.emulator.spoken()[before:])
+        self.assertEqual(events.kinds(), ["begin", "pause", "resume", "end"])
 
     def assert_server_usable(self):
         other, events = self.client()

@@ -94,11 +94,14 @@ bool Session::Handle(const std::string& command) {
         Hold hold = output_.Exchange();
         const uint64_t id = output_.CurrentMessage(hold);
         if (id == 0) return true;
-        // Without a resume point left the message cannot pause: it is
-        // stopped at once rather than keep the server waiting for its end.
+        // Without a resume point left the message pauses where it is, at
+        // once, rather than keep the server waiting for its end: the server
+        // resumes it after the last mark reported (from its start when there
+        // is none). A stop would not do: the server resumes the message all
+        // the same, after telling the client it was cancelled.
         if (speaker_.ResumePointAhead(id)) {
             speaker_.RequestPause(id);
-        } else if (output_.EndMessage(hold, "703 STOP\n")) {
+        } else if (output_.EndMessage(hold, "704 PAUSE\n")) {
             speaker_.Interrupt();
         }
         return true;

@@ -77,9 +77,9 @@ void Speaker::PublishReached(uint64_t id, size_t reached) {
     if (id == resumableId_) resumableReached_ = reached;
 }
 
-void Speaker::StopForPause(const SpeechJob& job) {
+void Speaker::PauseWhereItIs(const SpeechJob& job) {
     OutputChannel::Hold hold = channel_.Exchange();
-    if (channel_.CurrentMessage(hold) == job.id) channel_.EndMessage(hold, "703 STOP\n");
+    if (channel_.CurrentMessage(hold) == job.id) channel_.EndMessage(hold, "704 PAUSE\n");
 }
 
 void Speaker::Shutdown() {
@@ -263,7 +263,7 @@ void Speaker::Speak(const SpeechJob& job) {
         // The device passed the last resume point while the pause was on its
         // way: it has nowhere left to pause.
         if (PauseRequested(job.id) && !ResumePointAhead(job.id)) {
-            StopForPause(job);
+            PauseWhereItIs(job);
             continue;
         }
         Feed(job, progress);

@@ -106,8 +106,9 @@ private:
     bool PauseRequested(uint64_t id);
     // Tells the command loop how far message `id` has been spoken.
     void PublishReached(uint64_t id, size_t reached);
-    // Ends the message as stopped where a pause has nowhere to end it.
-    void StopForPause(const SpeechJob& job);
+    // Ends the message as paused where it is, when it has no resume point
+    // left to pause at.
+    void PauseWhereItIs(const SpeechJob& job);
     bool Quitting();
 
     host::Synthesizer& synthesizer_;

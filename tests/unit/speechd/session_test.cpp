@@ -210,20 +210,20 @@ TEST_F(Speaking, PausesAtTheNextResumePoint) {
     EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "700-__spd_2", "700 INDEX MARK", "702 END"}));
 }
 
-// A pause with no resume point left to end at is answered as a stop by the
-// command loop, even while the speaking thread is held in a driver call:
-// the server is not kept waiting until the text ends.
-struct PauseAsStopCase {
+// A pause with no resume point left to end at pauses the message where it
+// is, answered by the command loop even while the speaking thread is held
+// in a driver call: the server is not kept waiting until the text ends.
+struct PauseAtOnceCase {
     const char* name;
     const char* ssml;
     int marksSpoken;  // before the pause; -1: the device is stuck in a Speak
     Lines eventsBefore;
 };
 
-class PauseWithNowhereToResume : public Speaking, public ::testing::WithParamInterface<PauseAsStopCase> {};
+class PauseWithNowhereToResume : public Speaking, public ::testing::WithParamInterface<PauseAtOnceCase> {};
 
-TEST_P(PauseWithNowhereToResume, IsAnsweredAsAStop) {
-    const PauseAsStopCase& row = GetParam();
+TEST_P(PauseWithNowhereToResume, IsAnsweredAtOnce) {
+    const PauseAtOnceCase& row = GetParam();
     device_.BlockSpeak(row.marksSpoken < 0);
     Start(row.ssml);
     if (row.marksSpoken < 0) {
@@ -234,7 +234,8 @@ TEST_P(PauseWithNowhereToResume, IsAnsweredAsAStop) {
         ASSERT_EQ(module_.EventsUntil(row.eventsBefore.back()), row.eventsBefore);
     }
     module_.Write("PAUSE\n");
-    EXPECT_EQ(module_.EventsUntil("703 STOP"), (row.marksSpoken < 0 ? Lines{"701 BEGIN", "703 STOP"} : Lines{"703 STOP"}));
+    EXPECT_EQ(module_.EventsUntil("704 PAUSE"),
+              (row.marksSpoken < 0 ? Lines{"701 BEGIN", "704 PAUSE"} : Lines{"704 PAUSE"}));
     device_.BlockSpeak(false);
     EXPECT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
     device_.SpeakEverything();
@@ -244,13 +245,13 @@ TEST_P(PauseWithNowhereToResume, IsAnsweredAsAStop) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PauseWithNowhereToResume,
     ::testing::Values(
-        PauseAsStopCase{"NoMarks", "<speak>A sound icon's text</speak>", 0, {"701 BEGIN"}},
-        PauseAsStopCase{"OnlyAClientsMark", "<speak>One<mark name=\"client\"/> two</speak>", 1,
+        PauseAtOnceCase{"NoMarks", "<speak>A sound icon's text</speak>", 0, {"701 BEGIN"}},
+        PauseAtOnceCase{"OnlyAClientsMark", "<speak>One<mark name=\"client\"/> two</speak>", 1,
                         {"701 BEGIN", "700-client", "700 INDEX MARK"}},
-        PauseAsStopCase{"PastTheLastResumePoint", "<speak>One.<mark name=\"__spd_1\"/> Two.</speak>", 1,
+        PauseAtOnceCase{"PastTheLastResumePoint", "<speak>One.<mark name=\"__spd_1\"/> Two.</speak>", 1,
                         {"701 BEGIN", "700-__spd_1", "700 INDEX MARK"}},
-        PauseAsStopCase{"DeviceStuckInASpeak", "<speak>A sound icon's text</speak>", -1, {}}),
-    [](const ::testing::TestParamInfo<PauseAsStopCase>& info) { return std::string(info.param.name); });
+        PauseAtOnceCase{"DeviceStuckInASpeak", "<speak>A sound icon's text</speak>", -1, {}}),
+    [](const ::testing::TestParamInfo<PauseAtOnceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Speaking, StopsAMessageThatTheDeviceNeverAnswersFor) {
     device_.SetAnswering(false);

@@ -210,9 +210,9 @@ std::string Excerpt(std::string_view text) {
 // the reader's buffer.
 struct FoldedHash {
     size_t operator()(std::string_view name) const noexcept {
-        size_t hash = 14695981039346656037u;
+        uint64_t hash = 14695981039346656037u;
         for (const char c : name) hash = (hash ^ static_cast<unsigned char>(host::LowerAscii(c))) * 1099511628211u;
-        return hash;
+        return static_cast<size_t>(hash);
     }
 };
 struct FoldedEqual {
