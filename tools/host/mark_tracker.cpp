@@ -74,8 +74,8 @@ void MarkTracker::WriteWent(const MarkedWrite& write, uint64_t nowMs) {
 
 void MarkTracker::QueryWent(uint64_t startedMs) {
     const uint64_t lineStartMs = std::max(lineFreeMs_, startedMs);
-    if (!unansweredQuerySince_) {
-        unansweredQuerySince_ = startedMs;
+    if (!queryUnanswered_) {
+        queryUnanswered_ = true;
         unansweredQueryWaitedMs_ = lineStartMs - startedMs;
     }
     lastQueryArrivesMs_ = lineFreeMs_ = lineStartMs + LineTimeMs(kQueryBytes);
@@ -109,7 +109,7 @@ Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::opt
     if (reached) silenceFromMs_ = std::max(silenceFromMs_, endedMs);
     const Answer unused = reached ? Answer::Held : Answer::None;
     if (reached) {
-        unansweredQuerySince_.reset();
+        queryUnanswered_ = false;
         unansweredQueryWaitedMs_ = 0;
     }
     if (startedMs < guardMs_) return unused;

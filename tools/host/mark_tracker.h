@@ -161,7 +161,7 @@ private:
     uint64_t textThroughMs_ = 0;
     // How long the first query since the last answer waited on the line
     // behind the bytes ahead of it.
-    std::optional<uint64_t> unansweredQuerySince_;
+    bool queryUnanswered_ = false;
     uint64_t unansweredQueryWaitedMs_ = 0;
     // The earliest moment, less the fastest speaking time of everything
     // written before, at which speech of the text can have begun: any
