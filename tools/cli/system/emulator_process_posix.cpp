@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "exit_codes.h"
 
@@ -29,8 +30,9 @@ EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio
     folder_ = folder;
     transcriptPath_ = folder_ + "/transcript.log";
 
-    if (!process_.Start(program, {"--transcript", transcriptPath_, "--control", "0", "--audio",
-                                 audio == EmulatorAudio::Auto ? "auto" : "none"}, host::ChildOptions{true})) {
+    const std::vector<std::string> arguments = {"--transcript", transcriptPath_, "--control", "0",
+                                                "--audio", audio == EmulatorAudio::Auto ? "auto" : "none"};
+    if (!process_.Start(program, arguments, host::ChildOptions{true})) {
         Abandon("cannot start the emulator " + program);
     }
     std::string control;
