@@ -44,7 +44,7 @@ void EmulatorProcess::Abandon(const std::string& message) {
     Fail(message);
 }
 
-EmulatorProcess::EmulatorProcess(const std::string& program) {
+EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio) {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "talvern-XXXXXX").string();
     if (error || mkdtemp(folder.data()) == nullptr) Fail("cannot make a folder for the emulator's transcript");
@@ -70,8 +70,8 @@ EmulatorProcess::EmulatorProcess(const std::string& program) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl(program.c_str(), program.c_str(), "--transcript", transcriptPath_.c_str(), "--control", "0",
-              static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--transcript", transcriptPath_.c_str(), "--control", "0", "--audio",
+              audio == EmulatorAudio::Auto ? "auto" : "none", static_cast<char*>(nullptr));
         std::fprintf(stderr, "talvern: cannot run %s\n", program.c_str());
         _exit(127);
     }
