@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(__i386__)
 #define DRIVER_METHOD __attribute__((thiscall))
 #else
 #define DRIVER_METHOD
