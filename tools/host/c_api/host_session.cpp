@@ -1,6 +1,5 @@
 #include "host_session.h"
 
-#include <future>
 #include <utility>
 
 #include "ascii_case.h"
@@ -41,17 +40,26 @@ int32_t Session::Open(const std::string& libraryPath, std::string port, talvern_
                       void* user, std::unique_ptr<Session>& session) {
     std::unique_ptr<Session> opened(new Session(callback, user));
     opened->port_ = std::move(port);
-    std::promise<Opening> result;
-    std::future<Opening> outcome = result.get_future();
     Session* raw = opened.get();
-    opened->thread_ = std::thread([raw, libraryPath, &result] { raw->Run(libraryPath, result); });
-    const Opening opening = outcome.get();
+    opened->thread_ = std::thread([raw, libraryPath] { raw->Run(libraryPath); });
+    Opening opening;
+    {
+        std::unique_lock<std::mutex> lock(opened->mutex_);
+        opened->wake_.wait(lock, [&] { return opened->opening_.has_value(); });
+        opening = *opened->opening_;
+    }
     if (opening.status != TALVERN_HOST_OK) {
         opened->thread_.join();
         return Fail(opening.status, opening.message);
     }
     session = std::move(opened);
     return Succeed();
+}
+
+void Session::Tell(Opening opening) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opening_ = std::move(opening);
+    wake_.notify_all();
 }
 
 Session::~Session() {
@@ -63,11 +71,11 @@ Session::~Session() {
     if (thread_.joinable()) thread_.join();
 }
 
-void Session::Run(const std::string& libraryPath, std::promise<Opening>& opened) {
+void Session::Run(const std::string& libraryPath) {
     bool told = false;
     const auto tell = [&](Opening opening) {
         told = true;
-        opened.set_value(std::move(opening));
+        Tell(std::move(opening));
     };
     try {
         if (!driver_.Load(libraryPath)) {
@@ -92,7 +100,7 @@ void Session::Run(const std::string& libraryPath, std::promise<Opening>& opened)
     } catch (const std::exception& error) {
         // Only memory can run out here; the host learns it from Open, or
         // else the session goes quiet and Close still ends it.
-        if (!told) opened.set_value({TALVERN_HOST_ERROR_OUT_OF_MEMORY, error.what()});
+        if (!told) Tell({TALVERN_HOST_ERROR_OUT_OF_MEMORY, error.what()});
     }
 }
 
