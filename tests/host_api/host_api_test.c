@@ -264,6 +264,31 @@ static void CheckCapitalsAndCharacters(talvern_host_session* session) {
     CHECK(TranscriptCount(from, "A B\"") == 1, "the letters not one by one");
 }
 
+/* A voice chosen by name, and a language for a part of a sequence: the
+ * device is told each once, and the session's language comes back. */
+static void CheckVoiceAndLanguage(talvern_host_session* session) {
+    const talvern_host_item items[] = {{TALVERN_HOST_ITEM_LANGUAGE, 0, "de"}, Text("ja"),
+                                       {TALVERN_HOST_ITEM_LANGUAGE, 0, ""}, Text("yes")};
+    char voices[2048];
+    char* second;
+    char* transcript;
+    const char* german;
+    const long from = TranscriptSize();
+    CHECK(talvern_host_voices(session, voices, sizeof voices, NULL) == TALVERN_HOST_OK, "no voices");
+    second = strchr(voices, '\n') + 1;
+    second[strcspn(second, "\n")] = '\0';
+    CHECK(talvern_host_set_voice(session, second) == TALVERN_HOST_OK, "voice %s refused", second);
+    ForgetEvents();
+    CHECK(talvern_host_speak(session, items, 4) == TALVERN_HOST_OK, "speak");
+    CHECK(WaitForEvent(TALVERN_HOST_EVENT_DONE, 0, 20000) >= 0, "no done");
+    CHECK(TranscriptCount(from, " voice 2") == 1, "the voice not sent");
+    transcript = TranscriptFrom(from);
+    german = transcript ? strstr(transcript, "name=\"German\"") : NULL;
+    CHECK(german != NULL && strstr(german, "name=\"U S English\"") != NULL && TranscriptCount(from, " language ") == 2,
+          "German and back:\n%s", transcript ? transcript : "");
+    free(transcript);
+}
+
 /* Text never reaches the device as commands: the transcript shows the words
  * and none of the commands they carry. */
 static void CheckHostileText(talvern_host_session* session) {
@@ -390,6 +415,7 @@ int main(int argc, char** argv) {
     CheckBadItems(session);
     CheckSequence(session);
     CheckCapitalsAndCharacters(session);
+    CheckVoiceAndLanguage(session);
     CheckHostileText(session);
     CheckStop(session);
     CheckPause(session);
