@@ -38,7 +38,7 @@ int32_t RoundedShare(int value, int32_t span) {
 }  // namespace
 
 bool IsNoLanguage(std::string_view tag) {
-    const std::string normal = host::NormalisedLanguageTag(Trim(tag));
+    const std::string normal = host::NormalisedLanguageTag(host::TrimAsciiSpace(tag));
     return normal.empty() || normal == "c" || normal == "posix" || normal == "none";
 }
 
