@@ -117,6 +117,7 @@ Session::Opening Session::OpenPort() {
                 "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                     ": is it switched on, and are the line settings its own?"};
     }
+    watch_.emplace(port_, name);
     return {};
 }
 
@@ -147,16 +148,40 @@ void Session::ReadDevice() {
 }
 
 bool Session::Reopen() {
-    const Clock::time_point now = Clock::now();
-    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < kReopenInterval) return false;
-    lastReopen_ = now;
-    driver_.Close();
     const PortName name = ResolvePortName(port_);
-    if (driver_.Open(name.description) != 0 || driver_.Languages().empty()) {
-        DeviceLost("the synthesizer on " + port_ + " is still not there");
+    if (name.missing) {
+        DeviceLost("the synthesizer's port " + port_ + " is still not there");
         return false;
     }
+    // A device that is there and does not answer takes Open two seconds of
+    // language queries: not again at every speak.
+    const Clock::time_point now = Clock::now();
+    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < kReopenInterval) {
+        DeviceLost("the synthesizer on " + port_ + " did not answer when last looked for");
+        return false;
+    }
+    watch_.reset();
+    driver_.Close();
+    if (driver_.Open(name.description) != 0) {
+        DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
+        return false;
+    }
+    if (driver_.Languages().empty()) {
+        driver_.Close();
+        lastReopen_ = now;
+        DeviceLost("the synthesizer on " + port_ + " does not answer");
+        return false;
+    }
+    watch_.emplace(port_, name);
+    lastReopen_ = {};
     lost_ = false;
+    return true;
+}
+
+bool Session::Gone() {
+    if (lost_) return true;
+    if (!watch_ || !watch_->Gone()) return false;
+    DeviceLost("the synthesizer's port " + port_ + " has gone");
     return true;
 }
 
@@ -184,13 +209,15 @@ void Session::Speaking() {
         Requests requests = TakeRequests(until, paused);
         if (requests.quit) break;
         try {
-            if (requests.stop) runner.Stop();
+            const bool wasLost = lost_;
+            if (requests.stop || Gone()) runner.Stop();
             if (requests.paused && !paused) runner.Pause();
             if (!requests.paused && paused) runner.Resume();
             paused = requests.paused;
             for (Sequence& sequence : requests.sequences) {
                 if (lost_) {
-                    if (!Reopen()) continue;
+                    // Just found gone: the event told of this speech too.
+                    if (!wasLost || !Reopen()) continue;
                     runner.ForgetDevice();
                 }
                 runner.Add(sequence.generation, std::move(sequence.pieces));
