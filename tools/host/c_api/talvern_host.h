@@ -142,8 +142,9 @@ typedef struct talvern_host_item {
 /* Queues a sequence behind what is being spoken and returns at once; the
  * items are copied. Marks and done come through the callback as the device
  * reaches them. After TALVERN_HOST_EVENT_DEVICE_LOST each talvern_host_speak
- * looks for the device again (every 2 s at most) and speech is dropped until
- * it is back. */
+ * looks for the device again, and until it is back drops its speech with
+ * one more such event that tells why; a device that is there and does not
+ * answer is asked again no sooner than 2 s later. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_speak(talvern_host_session* session,
                                                               const talvern_host_item* items, size_t count);
 
