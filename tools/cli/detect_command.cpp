@@ -173,7 +173,8 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
     for (size_t i = 0; i < children.size(); ++i) {
         std::optional<host::DeviceReport> report = DecodeReport(children[i]->Output());
         if (!report) {
-            report = host::DeviceReport{plan.devices[i].name, host::ProbeResult::Failed, {}, {}, "its probe gave no report"};
+            report = host::DeviceReport{plan.devices[i].name, host::ProbeResult::Failed, {}, {},
+                                        "its probe gave no report"};
         }
         found = found || report->result == host::ProbeResult::Synthesizer;
         reports.push_back(*report);
@@ -189,9 +190,9 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
 int RunProbe(const ConnectionOptions& connection, const std::string& device, const std::vector<std::string>& settings) {
     const std::string library = AbsolutePath(connection.library.empty() ? DefaultLibraryPath() : connection.library);
     host::DriverLibrary driver;
-    const host::DeviceReport report = driver.Load(library)
-                                          ? host::ProbeDevice(driver, device, settings)
-                                          : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
+    const host::DeviceReport report =
+        driver.Load(library) ? host::ProbeDevice(driver, device, settings)
+                             : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
     std::cout << EncodeReport(report) << std::flush;
     return static_cast<int>(ExitCode::Success);
 }

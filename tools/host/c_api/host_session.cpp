@@ -20,7 +20,8 @@ namespace {
 
 using Clock = SpeechRunner::Clock;
 
-// The device is looked for again no sooner than this after the last try.
+// A device that is there and silent is looked for again no sooner than this
+// after the last try.
 constexpr std::chrono::milliseconds kReopenInterval{2000};
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
@@ -109,7 +110,9 @@ Session::Opening Session::OpenPort() {
     if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
     const int32_t result = driver_.Open(name.description);
     if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
-    if (result != 0) return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+    if (result != 0) {
+        return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+    }
     languages_ = driver_.Languages();
     if (languages_.empty()) {
         driver_.Close();
@@ -256,7 +259,9 @@ int32_t Session::SetVoice(const std::string& name) {
     for (const VoiceEntry& voice : voices_) {
         if (found == nullptr && !name.empty() && StartsWithIgnoringCase(voice.name, name)) found = &voice;
     }
-    if (found == nullptr) return Fail(TALVERN_HOST_ERROR_UNKNOWN_VOICE, "the synthesizer has no voice \"" + name + "\"");
+    if (found == nullptr) {
+        return Fail(TALVERN_HOST_ERROR_UNKNOWN_VOICE, "the synthesizer has no voice \"" + name + "\"");
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     settings_.voice = found->name;
     if (found->speed >= 0) settings_.speed = Held(found->speed, ranges_.min_speed, ranges_.max_speed);
@@ -392,7 +397,9 @@ void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const c
     if (callback_ != nullptr) callback_(user_, kind, value, message);
 }
 
-void Session::MarkReached(uint64_t generation, uint32_t mark) { Deliver(generation, TALVERN_HOST_EVENT_MARK, mark, ""); }
+void Session::MarkReached(uint64_t generation, uint32_t mark) {
+    Deliver(generation, TALVERN_HOST_EVENT_MARK, mark, "");
+}
 
 void Session::SequenceDone(uint64_t generation) { Deliver(generation, TALVERN_HOST_EVENT_DONE, 0, ""); }
 
