@@ -126,7 +126,7 @@ typedef enum talvern_host_item_kind {
     TALVERN_HOST_ITEM_MARK = 2,            /* value: a host mark, reported when the device reaches it */
     TALVERN_HOST_ITEM_CAPITAL_PITCH = 3,   /* value 1: raise the pitch by the driver's upper-case increment; 0: back */
     TALVERN_HOST_ITEM_CHARACTER_MODE = 4,  /* value 1: speak the text that follows character by character; 0: off */
-    TALVERN_HOST_ITEM_BREAK = 5,           /* value: a pause of that many milliseconds */
+    TALVERN_HOST_ITEM_BREAK = 5,           /* value: a pause of that many milliseconds, 60000 at most */
     TALVERN_HOST_ITEM_LANGUAGE = 6,        /* text: as talvern_host_set_language; null or "": back to the session's */
     TALVERN_HOST_ITEM_SPEED = 7,           /* value: a device speed for the rest of the sequence */
     TALVERN_HOST_ITEM_VOLUME = 8,          /* value: a device volume for the rest of the sequence */
