@@ -11,7 +11,6 @@
 #include "line_speed.h"
 #include "port_name.h"
 #include "port_problem.h"
-#include "reached_index.h"
 #include "text_encoding.h"
 
 namespace host::c_api {
@@ -79,25 +78,22 @@ void Session::Run(const std::string& libraryPath) {
         Tell(std::move(opening));
     };
     try {
-        if (!driver_.Load(libraryPath)) {
-            return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + driver_.error()});
-        }
-        const DriverClaim claim(driver_);
+        const std::string unusable = synthesizer_.Load(libraryPath);
+        if (!unusable.empty()) return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + unusable});
+        // The library is unloaded with the session, after the claim ends:
+        // another session then loads it anew or takes the same object.
+        const DriverClaim claim(synthesizer_.library());
         Opening opening;
         if (!claim.held()) {
             opening = {TALVERN_HOST_ERROR_BUSY, libraryPath + " has a session or a probe open in this program already"};
         } else {
             opening = OpenPort();
         }
-        if (opening.status != TALVERN_HOST_OK) {
-            driver_.Unload();
-            return tell(std::move(opening));
-        }
+        if (opening.status != TALVERN_HOST_OK) return tell(std::move(opening));
         ReadDevice();
         tell(std::move(opening));
         Speaking();
-        driver_.Close();
-        driver_.Unload();
+        synthesizer_.Close();
     } catch (const std::exception& error) {
         // Only memory can run out here; the host learns it from Open, or
         // else the session goes quiet and Close still ends it.
@@ -108,14 +104,13 @@ void Session::Run(const std::string& libraryPath) {
 Session::Opening Session::OpenPort() {
     const PortName name = ResolvePortName(port_);
     if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
-    const int32_t result = driver_.Open(name.description);
+    const int32_t result = synthesizer_.Open(name.description);
     if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
     if (result != 0) {
         return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
     }
-    languages_ = driver_.Languages();
-    if (languages_.empty()) {
-        driver_.Close();
+    if (synthesizer_.library().Languages().empty()) {
+        synthesizer_.Close();
         return {TALVERN_HOST_ERROR_NO_SYNTHESIZER,
                 "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                     ": is it switched on, and are the line settings its own?"};
@@ -125,29 +120,27 @@ Session::Opening Session::OpenPort() {
 }
 
 void Session::ReadDevice() {
-    driver_.SetIndexCallback(RecordReachedIndex, 0);
-    ranges_.min_speed = static_cast<int32_t>(driver_.Call<Entry::GetMinSpeed>());
-    ranges_.max_speed = static_cast<int32_t>(driver_.Call<Entry::GetMaxSpeed>());
-    ranges_.min_pitch = driver_.Call<Entry::GetMinPitch>();
-    ranges_.max_pitch = driver_.Call<Entry::GetMaxPitch>();
-    ranges_.min_volume = static_cast<int32_t>(driver_.Call<Entry::GetMinVolume>());
-    ranges_.max_volume = static_cast<int32_t>(driver_.Call<Entry::GetMaxVolume>());
-    ranges_.upper_case_pitch_increment = driver_.Call<Entry::GetUpperCasePitchIncrement>();
-    for (const std::string& name : driver_.Voices()) {
-        voices_.push_back({name, driver_.Call<Entry::GetVoiceSpeed>(name.c_str()),
-                           driver_.Call<Entry::GetVoicePitch>(name.c_str()),
-                           driver_.Call<Entry::GetVoiceVolume>(name.c_str())});
-    }
+    const DeviceProfile profile = synthesizer_.Profile();
+    voices_ = profile.voices;
+    languages_ = profile.languages;
+    ranges_.min_speed = profile.speed.min;
+    ranges_.max_speed = profile.speed.max;
+    ranges_.min_pitch = profile.pitch.min;
+    ranges_.max_pitch = profile.pitch.max;
+    ranges_.min_volume = profile.volume.min;
+    ranges_.max_volume = profile.volume.max;
+    ranges_.upper_case_pitch_increment = profile.upperCasePitchIncrement;
     // The settings file's defaults, as the driver read them at Open.
-    settings_.speed = Held(driver_.Call<Entry::GetSpeed>(), ranges_.min_speed, ranges_.max_speed);
-    settings_.pitch = Held(driver_.Call<Entry::GetPitch>(), ranges_.min_pitch, ranges_.max_pitch);
-    settings_.volume = Held(driver_.Call<Entry::GetVolume>(), ranges_.min_volume, ranges_.max_volume);
-    const std::string voice = driver_.Text<Entry::GetVoiceName>();
-    for (const VoiceEntry& entry : voices_) {
+    const DriverLibrary& driver = synthesizer_.library();
+    settings_.speed = Held(driver.Call<Entry::GetSpeed>(), ranges_.min_speed, ranges_.max_speed);
+    settings_.pitch = Held(driver.Call<Entry::GetPitch>(), ranges_.min_pitch, ranges_.max_pitch);
+    settings_.volume = Held(driver.Call<Entry::GetVolume>(), ranges_.min_volume, ranges_.max_volume);
+    const std::string voice = driver.Text<Entry::GetVoiceName>();
+    for (const VoiceDefaults& entry : voices_) {
         if (settings_.voice.empty() && StartsWithIgnoringCase(entry.name, voice)) settings_.voice = entry.name;
     }
     // The device speaks its first language until told another.
-    settings_.language = FindDeviceLanguage(driver_.Text<Entry::GetLanguage>(), languages_).value_or(languages_[0]);
+    settings_.language = FindDeviceLanguage(driver.Text<Entry::GetLanguage>(), languages_).value_or(languages_[0]);
 }
 
 bool Session::Reopen() {
@@ -164,13 +157,13 @@ bool Session::Reopen() {
         return false;
     }
     watch_.reset();
-    driver_.Close();
-    if (driver_.Open(name.description) != 0) {
+    synthesizer_.Close();
+    if (synthesizer_.Open(name.description) != 0) {
         DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
         return false;
     }
-    if (driver_.Languages().empty()) {
-        driver_.Close();
+    if (synthesizer_.library().Languages().empty()) {
+        synthesizer_.Close();
         lastReopen_ = now;
         DeviceLost("the synthesizer on " + port_ + " does not answer");
         return false;
@@ -205,7 +198,7 @@ Session::Requests Session::TakeRequests(std::optional<Clock::time_point> until, 
 }
 
 void Session::Speaking() {
-    SpeechRunner runner(driver_, LineSpeedOf(ResolvePortName(port_).description), *this);
+    SpeechRunner runner(synthesizer_, LineSpeedOf(ResolvePortName(port_).description), *this);
     std::optional<Clock::time_point> until;
     bool paused = false;
     while (true) {
@@ -237,7 +230,7 @@ void Session::Speaking() {
 
 std::vector<std::string> Session::Voices() const {
     std::vector<std::string> names;
-    for (const VoiceEntry& voice : voices_) names.push_back(voice.name);
+    for (const VoiceDefaults& voice : voices_) names.push_back(voice.name);
     return names;
 }
 
@@ -251,12 +244,12 @@ talvern_host_settings Session::Settings() const {
 }
 
 int32_t Session::SetVoice(const std::string& name) {
-    const VoiceEntry* found = nullptr;
-    for (const VoiceEntry& voice : voices_) {
+    const VoiceDefaults* found = nullptr;
+    for (const VoiceDefaults& voice : voices_) {
         if (EqualsIgnoringCase(voice.name, name)) found = &voice;
     }
     // As the driver finds voices: by the beginning of the name.
-    for (const VoiceEntry& voice : voices_) {
+    for (const VoiceDefaults& voice : voices_) {
         if (found == nullptr && !name.empty() && StartsWithIgnoringCase(voice.name, name)) found = &voice;
     }
     if (found == nullptr) {

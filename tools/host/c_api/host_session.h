@@ -16,19 +16,12 @@
 #include <vector>
 
 #include "device_watch.h"
-#include "driver_library.h"
+#include "driver_synthesizer.h"
 #include "sequence_plan.h"
 #include "speech_runner.h"
 #include "talvern_host.h"
 
 namespace host::c_api {
-
-struct VoiceEntry {
-    std::string name;
-    int32_t speed = 0;
-    int32_t pitch = 0;
-    int32_t volume = 0;
-};
 
 class Session final : private SpeechEvents {
 public:
@@ -108,9 +101,9 @@ private:
     void* const user_;
 
     // Read on the session's thread before Open returns; fixed afterwards.
-    DriverLibrary driver_;
+    DriverSynthesizer synthesizer_;
     std::string port_;
-    std::vector<VoiceEntry> voices_;
+    std::vector<VoiceDefaults> voices_;
     std::vector<std::string> languages_;
     talvern_host_settings ranges_{};
 

@@ -3,20 +3,19 @@
 namespace host::c_api {
 
 std::string PieceWriter::Command(SpeechStep::Kind kind, int32_t value, uint64_t serial) {
-    const auto number = static_cast<uint32_t>(value);
     switch (kind) {
         case SpeechStep::Kind::Speed:
             held_.speed = value;
             held_.sentIn[kSpeed] = serial;
-            return driver_.SpeedCommand(number);
+            return synthesizer_.SpeedCommand(value);
         case SpeechStep::Kind::Pitch:
             held_.pitch = value;
             held_.sentIn[kPitch] = serial;
-            return driver_.PitchCommand(number);
+            return synthesizer_.PitchCommand(value);
         case SpeechStep::Kind::Volume:
             held_.volume = value;
             held_.sentIn[kVolume] = serial;
-            return driver_.VolumeCommand(number);
+            return synthesizer_.VolumeCommand(value);
         default: return {};
     }
 }
@@ -24,14 +23,14 @@ std::string PieceWriter::Command(SpeechStep::Kind kind, int32_t value, uint64_t 
 std::string PieceWriter::Establish(const VoiceSettings& wanted, uint64_t serial) {
     std::string commands;
     if (!wanted.language.empty() && held_.language != wanted.language) {
-        commands += driver_.LanguageCommand(wanted.language);
+        commands += synthesizer_.LanguageCommand(wanted.language);
         held_.language = wanted.language;
         held_.sentIn[kLanguage] = serial;
     }
     // A voice brings its own speed, pitch and volume on the device.
     const bool newVoice = !wanted.voice.empty() && held_.voice != wanted.voice;
     if (newVoice) {
-        commands += driver_.VoiceCommand(wanted.voice);
+        commands += synthesizer_.VoiceCommand(wanted.voice);
         held_.voice = wanted.voice;
         held_.sentIn[kVoice] = serial;
     }
@@ -52,7 +51,7 @@ std::vector<std::string> PieceWriter::Render(const SpeechPiece& piece, uint64_t 
             text += step.text;
         } else if (step.kind == SpeechStep::Kind::Language) {
             if (!text.empty()) texts.push_back(std::move(text));
-            text = driver_.LanguageCommand(step.text);
+            text = synthesizer_.LanguageCommand(step.text);
             held_.language = step.text;
             held_.sentIn[kLanguage] = serial;
         } else {
@@ -61,7 +60,7 @@ std::vector<std::string> PieceWriter::Render(const SpeechPiece& piece, uint64_t 
     }
     // A clause's end before a silence and at the end, so that a device that
     // waits for one says everything.
-    if (piece.endsSequence || piece.breakMs != 0) text += driver_.Text<Entry::FlushCommand>();
+    if (piece.endsSequence || piece.breakMs != 0) text += synthesizer_.FlushCommand();
     texts.push_back(text + indexCommand);
     return texts;
 }

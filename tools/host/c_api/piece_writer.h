@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "driver_library.h"
 #include "sequence_plan.h"
+#include "synthesizer.h"
 
 namespace host::c_api {
 
 class PieceWriter {
 public:
-    explicit PieceWriter(const DriverLibrary& driver) : driver_(driver) {}
+    explicit PieceWriter(Synthesizer& synthesizer) : synthesizer_(synthesizer) {}
 
     // The texts for piece number `serial` (counted up by the caller), its
     // index command `indexCommand` last. A language change ends a text: the
@@ -40,7 +40,7 @@ private:
     std::string Establish(const VoiceSettings& wanted, uint64_t serial);
     std::string Command(SpeechStep::Kind kind, int32_t value, uint64_t serial);
 
-    const DriverLibrary& driver_;
+    Synthesizer& synthesizer_;
     Held held_;
 };
 

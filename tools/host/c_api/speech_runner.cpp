@@ -1,7 +1,5 @@
 #include "speech_runner.h"
 
-#include "reached_index.h"
-
 namespace host::c_api {
 
 namespace {
@@ -29,7 +27,7 @@ void SpeechRunner::Add(uint64_t generation, std::vector<SpeechPiece> pieces) {
 
 void SpeechRunner::Silence() {
     if (sent_ == 0) return;  // every piece sent has been reached: the device is silent
-    driver_.StopSpeech();
+    synthesizer_.StopSpeech();
     writer_.Stopped(lastReachedSerial_);
     tracker_.reset();
     sent_ = 0;
@@ -59,11 +57,12 @@ bool SpeechRunner::Send(Entry& entry) {
     write.characters = entry.piece.textBytes;
     write.firstMark = *number;
     write.marksAfter = {entry.piece.textBytes};
-    for (const std::string& text : writer_.Render(entry.piece, entry.serial, driver_.IndexCommand(*number))) {
-        driver_.Speak(text);
+    const std::string indexCommand = synthesizer_.IndexCommand(static_cast<uint16_t>(*number));
+    for (const std::string& text : writer_.Render(entry.piece, entry.serial, indexCommand)) {
+        synthesizer_.Speak(text);
         write.bytes += text.size();
     }
-    const uint64_t nowMs = Ms(Clock::now());
+    const uint64_t nowMs = Ms(now_());
     if (sent_ == 0 && tracker_->AllReached()) lastQueryEndedMs_ = nowMs;
     tracker_->Sent(write, nowMs);
     ++sent_;
@@ -93,8 +92,8 @@ void SpeechRunner::Reached(size_t count, Clock::time_point now) {
 
 void SpeechRunner::Ask(Clock::time_point now) {
     const uint64_t startedMs = Ms(now);
-    const std::optional<int32_t> reached = QueryReachedIndex(driver_);
-    lastQueryEndedMs_ = Ms(Clock::now());
+    const std::optional<int32_t> reached = synthesizer_.QueryReachedIndex();
+    lastQueryEndedMs_ = Ms(now_());
     if (tracker_->QueryAnswered(startedMs, lastQueryEndedMs_, reached) == Answer::Believed) {
         const uint64_t count = tracker_->MarksReached() - marksReached_;
         marksReached_ = tracker_->MarksReached();
@@ -112,7 +111,7 @@ std::optional<SpeechRunner::Clock::time_point> SpeechRunner::Run(Clock::time_poi
     Feed(now);
     if (sent_ > 0 && Ms(now) >= tracker_->NextQueryMs(lastQueryEndedMs_, lastQueryEndedMs_ + kQueryIntervalMs)) {
         Ask(now);
-        Feed(Clock::now());
+        Feed(now_());
     }
     if (sent_ > 0) return AtMs(tracker_->NextQueryMs(lastQueryEndedMs_, lastQueryEndedMs_ + kQueryIntervalMs));
     if (!pieces_.empty()) return breakUntil_;

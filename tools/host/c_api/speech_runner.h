@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "driver_library.h"
+#include <functional>
+
 #include "mark_tracker.h"
 #include "piece_writer.h"
 #include "sequence_plan.h"
+#include "synthesizer.h"
 
 namespace host::c_api {
 
@@ -35,9 +37,12 @@ class SpeechRunner {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `bitsPerSecond`: the line's speed, for how long its answers can take.
-    SpeechRunner(const DriverLibrary& driver, uint32_t bitsPerSecond, SpeechEvents& events)
-        : driver_(driver), writer_(driver), events_(events) {
+    using Now = std::function<Clock::time_point()>;
+
+    // `bitsPerSecond`: the line's speed, for how long its answers can take;
+    // `now` the clock, which a test may set.
+    SpeechRunner(Synthesizer& synthesizer, uint32_t bitsPerSecond, SpeechEvents& events, Now now = Clock::now)
+        : synthesizer_(synthesizer), writer_(synthesizer), events_(events), now_(std::move(now)) {
         trackerSettings_.bitsPerSecond = bitsPerSecond;
     }
 
@@ -70,9 +75,10 @@ private:
     void Reached(size_t count, Clock::time_point now);
     void Silence();
 
-    const DriverLibrary& driver_;
+    Synthesizer& synthesizer_;
     PieceWriter writer_;
     SpeechEvents& events_;
+    const Now now_;
     MarkTrackerSettings trackerSettings_;
     // From silence: a new one after every stop.
     std::optional<MarkTracker> tracker_;
