@@ -331,12 +331,19 @@ static void MakeLongSequence(void) {
     }
 }
 
-static void CheckStop(talvern_host_session* session) {
-    int atStop;
+/* Gives the long sequence and waits for its first mark; where the
+ * transcript stood before. */
+static long SpeakLongUntilAMark(talvern_host_session* session) {
     const long from = TranscriptSize();
     ForgetEvents();
     CHECK(talvern_host_speak(session, longItems, 2 * kLongMarks) == TALVERN_HOST_OK, "speak");
     CHECK(WaitForEvent(TALVERN_HOST_EVENT_MARK, 0, 20000) >= 0, "no mark");
+    return from;
+}
+
+static void CheckStop(talvern_host_session* session) {
+    int atStop;
+    const long from = SpeakLongUntilAMark(session);
     CHECK(talvern_host_stop(session) == TALVERN_HOST_OK, "stop");
     atStop = atomic_load(&eventCount);
     SleepMs(600);
@@ -352,10 +359,7 @@ static void CheckStop(talvern_host_session* session) {
 
 static void CheckPause(talvern_host_session* session) {
     int atPause;
-    const long from = TranscriptSize();
-    ForgetEvents();
-    CHECK(talvern_host_speak(session, longItems, 2 * kLongMarks) == TALVERN_HOST_OK, "speak");
-    CHECK(WaitForEvent(TALVERN_HOST_EVENT_MARK, 0, 20000) >= 0, "no mark");
+    const long from = SpeakLongUntilAMark(session);
     CHECK(talvern_host_pause(session) == TALVERN_HOST_OK, "pause");
     /* Whatever the device had reached is reported before it is silenced. */
     CHECK(WaitForTranscript(from, " stop dropped", 10000), "the device was not silenced");
