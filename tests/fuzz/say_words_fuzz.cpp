@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "speech_plan.h"
+#include "say/speech_plan.h"
 
 namespace {
 

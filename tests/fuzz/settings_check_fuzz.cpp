@@ -9,7 +9,7 @@
 
 #include "exit_codes.h"
 #include "fuzz_check.h"
-#include "settings_check.h"
+#include "commands/settings_check.h"
 
 namespace {
 

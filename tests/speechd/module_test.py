@@ -63,6 +63,25 @@ class ModuleTest(unittest.TestCase):
         self.assertEqual(SETTING_COMMAND.findall(self.sent_after_the_stop("three")), ["@W9"])
 
 
+    def test_a_text_never_sends_the_device_a_command_of_its_own(self):
+        # The settings go out with the first message; after it, nothing in
+        # these messages may set, stop or mark anything.
+        self.speak_to_the_end("one")
+        hostile = [
+            ("mail bob@W9 or @V4 here", "mail bob W9 or V4 here"),
+            ("three @A0 four @=2 five", "three A0 four =2 five"),
+            ("esc\x1b12\x1bcan\x18bell\x07del\x7fend", "esc 12 can bell del end"),
+        ]
+        for text, heard in hostile:
+            with self.subTest(text=text):
+                before = len(self.emulator.received())
+                self.speak_to_the_end(text)
+                received = self.emulator.received()[before:]
+                self.assertIn(heard, received)
+                self.assertEqual(SETTING_COMMAND.findall(received), [])
+                self.assertFalse(set(received) & {"\x1b", "\x18", "\x07", "\x7f"}, repr(received))
+
+
 class PacedLineTest(ModuleTest):
     """The same on a line paced at 9600 baud, as a real one, where a purge
     drops what the device has not taken yet."""

@@ -3,11 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "library_file.h"
 
 namespace host {
 
@@ -24,31 +20,6 @@ static_assert(EveryEntryListed(std::make_integer_sequence<int, kEntryCount>{}));
 using GetInterfaceFunction = int32_t (*)(void** object);
 using GetVersionFunction = int32_t (*)();
 
-#ifdef _WIN32
-void* OpenLibrary(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (module == nullptr) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return module;
-}
-// The exports are found by ordinal, as hosts of the driver do; any DLL has
-// something at its first ordinals, so the name there must be the driver's
-// too, or another DLL given by mistake would be called as the driver.
-void* Export(void* library, int ordinal, const char* name) {
-    const auto module = static_cast<HMODULE>(library);
-    const FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
-    return byOrdinal != nullptr && byOrdinal == GetProcAddress(module, name) ? reinterpret_cast<void*>(byOrdinal)
-                                                                             : nullptr;
-}
-void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
-#else
-void* OpenLibrary(const std::string& path, std::string& error) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) error = dlerror();
-    return library;
-}
-void* Export(void* library, int, const char* name) { return dlsym(library, name); }
-void CloseLibrary(void* library) { dlclose(library); }
-#endif
 }  // namespace
 
 bool DriverLibrary::Load(const std::string& path) {

@@ -10,7 +10,7 @@
 
 #include "exit_codes.h"
 #include "host_path.h"
-#include "settings_check.h"
+#include "commands/settings_check.h"
 
 namespace cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "speech_feeder.h"
+#include "say/speech_feeder.h"
 
 namespace cli {
 namespace {

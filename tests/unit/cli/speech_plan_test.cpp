@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "speech_plan.h"
+#include "say/speech_plan.h"
 
 namespace cli {
 namespace {

@@ -1,0 +1,46 @@
+// talvern check-settings: the ranges from the driver, the file it reads,
+// and the findings printed one a line.
+#include <iostream>
+#include "commands/settings_check_command.h"
+
+#include <memory>
+
+#include "commands/device_session.h"
+#include "exit_codes.h"
+#include "system/program_paths.h"
+#include "commands/settings_check.h"
+
+namespace cli {
+
+using host::Entry;
+
+int RunCheckSettings(const ConnectionOptions& connection, const std::string& file) {
+    DeviceSession session(connection);
+    const host::DriverLibrary& driver = session.driver();
+    // The ranges as the driver sets them when it opens a port.
+    driver.Call<Entry::InitRanges>();
+    // InitRanges' ranges are small: each fits the checker's signed values.
+    const auto level = [](uint32_t value) { return static_cast<int32_t>(value); };
+    const CommandRanges ranges{level(driver.Call<Entry::GetMinSpeed>()),  level(driver.Call<Entry::GetMaxSpeed>()),
+                               driver.Call<Entry::GetMinPitch>(),         driver.Call<Entry::GetMaxPitch>(),
+                               level(driver.Call<Entry::GetMinVolume>()), level(driver.Call<Entry::GetMaxVolume>())};
+    const std::string path = file.empty() ? SettingsFilePathFor(session.libraryPath()) : file;
+    if (file.empty() && !FileExists(path)) {
+        throw Failure{ExitCode::File, "no settings file at " + path + ": the driver uses its built-in defaults"};
+    }
+    const std::vector<Finding> findings = CheckSettingsFile(path, ranges);
+    for (const Finding& finding : findings) std::cout << path << ':' << finding.line << ": " << finding.message << '\n';
+    if (findings.empty()) std::cout << path << ": reads as written\n";
+    std::cout << std::flush;
+    return static_cast<int>(findings.empty() ? ExitCode::Success : ExitCode::Findings);
+}
+
+Command DeclareCheckSettings(CLI::App& program) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* command =
+        program.add_subcommand("check-settings", "Report what in a settings file will not work as it reads");
+    command->add_option("file", *file, "The settings file (default: the one the library reads)")->type_name("FILE");
+    return {command, [file](const ConnectionOptions& connection) { return RunCheckSettings(connection, *file); }};
+}
+
+}  // namespace cli

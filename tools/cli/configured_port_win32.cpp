@@ -1,8 +1,0 @@
-#include "configured_port.h"
-
-namespace cli {
-
-// speech-dispatcher is not there on Windows.
-std::string ConfiguredPort(const std::string&) { return std::string(); }
-
-}  // namespace cli

@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include "system/program_paths.h"
+
+namespace cli {
+
+std::string ProgramDirectory() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return FolderOf(path, '\\');
+}
+
+std::string Join(const std::string& directory, const std::string& name) {
+    std::string joined = directory + '\\' + name;
+    for (char& c : joined) {
+        if (c == '/') c = '\\';
+    }
+    return joined;
+}
+
+// The emulator is a Linux program, which a Windows build reaches through a
+// COM port that Wine maps to it.
+std::string FindEmulator() { return std::string(); }
+
+std::string NoPortAdvice() {
+    return "no port given: name the synthesizer's serial port with --port, e.g. --port COM3:9600,n,8,1";
+}
+
+}  // namespace cli

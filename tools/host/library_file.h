@@ -1,0 +1,15 @@
+// Loading a shared library and finding its exports, as the system does it.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// The library, or null with `error` set.
+void* OpenLibrary(const std::string& path, std::string& error);
+// An export by its ordinal (Windows, as hosts of the driver find them) or
+// its name (Linux); null when there is none.
+void* Export(void* library, int ordinal, const char* name);
+void CloseLibrary(void* library);
+
+}  // namespace host
