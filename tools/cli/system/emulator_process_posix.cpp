@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "exit_codes.h"
 
@@ -22,14 +23,16 @@ void EmulatorProcess::Abandon(const std::string& message) {
     Fail(message);
 }
 
-EmulatorProcess::EmulatorProcess(const std::string& program) {
+EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio) {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "talvern-XXXXXX").string();
     if (error || mkdtemp(folder.data()) == nullptr) Fail("cannot make a folder for the emulator's transcript");
     folder_ = folder;
     transcriptPath_ = folder_ + "/transcript.log";
 
-    if (!process_.Start(program, {"--transcript", transcriptPath_, "--control", "0"}, host::ChildOptions{true})) {
+    const std::vector<std::string> arguments = {"--transcript", transcriptPath_, "--control", "0", "--audio",
+                                                audio == EmulatorAudio::Auto ? "auto" : "none"};
+    if (!process_.Start(program, arguments, host::ChildOptions{true})) {
         Abandon("cannot start the emulator " + program);
     }
     std::string control;
