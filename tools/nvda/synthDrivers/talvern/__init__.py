@@ -1,0 +1,381 @@
+"""NVDA's synthesizer driver for the TALVERN synthesizer on a serial port.
+
+It speaks through the host core's C interface (host_core), whose session
+thread makes every call into the driver library: speak() queues and
+returns, and synthIndexReached and synthDoneSpeaking come from the
+positions the device reports through the core's events."""
+
+import os
+import threading
+import time
+from collections import OrderedDict
+
+import queueHandler
+import ui
+from autoSettingsUtils.driverSetting import DriverSetting
+from autoSettingsUtils.utils import StringParameterInfo, paramToPercent, percentToParam
+from logHandler import log
+from speech.commands import (BreakCommand, CharacterModeCommand, IndexCommand, LangChangeCommand,
+                             PitchCommand, RateCommand, VolumeCommand)
+from synthDriverHandler import SynthDriver as BaseSynthDriver
+from synthDriverHandler import VoiceInfo, synthDoneSpeaking, synthIndexReached
+
+from . import host_core
+from .speech_items import speech_items
+
+# The port setting's value that asks for the synthesizer to be found.
+FIND_PORT = "find"
+# The line settings the synthesizer starts with; a found port brings its own.
+DEFAULT_LINE_SETTINGS = "9600,n,8,1"
+# How often a lost device is tried again while speech keeps coming.
+REOPEN_INTERVAL = 2.0
+# The voice reported while no synthesizer is open: NVDA asks for the voice's
+# entry even then.
+_NO_VOICE = ""
+_HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _tell_user(text):
+    """One message on NVDA's main thread (speech and braille), and the log."""
+    log.warning(text)
+    queueHandler.queueFunction(queueHandler.eventQueue, ui.message, text)
+
+
+class SynthDriver(BaseSynthDriver):
+    name = "talvern"
+    description = "TALVERN serial synthesizer"
+    supportedSettings = (
+        DriverSetting("port", "&Port", defaultVal=FIND_PORT),
+        BaseSynthDriver.VoiceSetting(),
+        BaseSynthDriver.RateSetting(),
+        BaseSynthDriver.PitchSetting(),
+        BaseSynthDriver.VolumeSetting(),
+    )
+    supportedCommands = {IndexCommand, CharacterModeCommand, LangChangeCommand, BreakCommand, PitchCommand,
+                         RateCommand, VolumeCommand}
+    supportedNotifications = {synthIndexReached, synthDoneSpeaking}
+
+    @classmethod
+    def check(cls):
+        """Whether the core and the driver library are here and load; the
+        device is not touched."""
+        try:
+            host_core.Core(_HERE)
+        except (OSError, host_core.HostError) as error:
+            log.debugWarning(f"talvern: the host core does not load: {error}")
+            return False
+        return os.path.isfile(os.path.join(_HERE, host_core.DRIVER_FILE_NAME))
+
+    def __init__(self):
+        super().__init__()
+        self._core = host_core.Core(_HERE)
+        # Guards which session is open: the finder and the reopener replace
+        # it on their own threads.
+        self._lock = threading.Lock()
+        self._session = None
+        self._ranges = None
+        self._voices = []
+        self._port = ""
+        self._lost = False
+        self._last_reopen = 0.0
+        self._worker = None
+        self._terminated = False
+        # NVDA's values (0 to 100) once NVDA has set them, kept over a
+        # reopen and a change of voice.
+        self._voice = None
+        self._rate = None
+        self._pitch = None
+        self._volume = None
+
+    def initSettings(self):
+        super().initSettings()
+        if self._session is None:
+            # First use, or "find" saved: nothing else can make it speak.
+            self._start_worker(self._find)
+
+    # --- the port
+
+    def _get_availablePorts(self):
+        ports = OrderedDict([(FIND_PORT, StringParameterInfo(FIND_PORT, "Find the synthesizer"))])
+        try:
+            devices = self._core.serial_ports()
+        except host_core.HostError as error:
+            log.debugWarning(f"talvern: no list of serial ports: {error}")
+            devices = []
+        for device in devices:
+            description = f"{device}:{DEFAULT_LINE_SETTINGS}"
+            ports[description] = StringParameterInfo(description, device)
+        if self._port and self._port not in ports:
+            ports[self._port] = StringParameterInfo(self._port, self._port)
+        return ports
+
+    def _get_port(self):
+        return self._port or FIND_PORT
+
+    def _set_port(self, value):
+        if value == FIND_PORT:
+            self._start_worker(self._find)
+            return
+        if value == self._port and self._session is not None and not self._lost:
+            return
+        previous = self._port
+        with self._lock:
+            self._close_session()
+            try:
+                self._open_session(value)
+                return
+            except host_core.HostError as error:
+                failure = error
+            if previous:
+                try:
+                    self._open_session(previous)
+                except host_core.HostError:
+                    pass
+        raise RuntimeError(
+            f"The TALVERN synthesizer did not answer on {value}: {failure}. Check that it is switched on and "
+            "plugged in, or choose Find the synthesizer as its port.")
+
+    # --- voices and prosody
+
+    def _get_availableVoices(self):
+        names = self._voices or [_NO_VOICE]
+        return OrderedDict((name, VoiceInfo(name, name or "No synthesizer")) for name in names)
+
+    def _get_voice(self):
+        return self._voice if self._voice in self._voices else (self._voices[0] if self._voices else _NO_VOICE)
+
+    def _set_voice(self, value):
+        if value == _NO_VOICE:
+            return
+        self._voice = value
+        self._apply(self._apply_voice)
+
+    def _percent(self, chosen, current, low, high):
+        if chosen is not None:
+            return chosen
+        if self._ranges is None:
+            return 50
+        return paramToPercent(getattr(self._ranges, current), getattr(self._ranges, low), getattr(self._ranges, high))
+
+    def _device_value(self, percent, low, high):
+        percent = min(100, max(0, int(percent)))
+        return percentToParam(percent, getattr(self._ranges, low), getattr(self._ranges, high))
+
+    def _get_rate(self):
+        return self._percent(self._rate, "speed", "min_speed", "max_speed")
+
+    def _set_rate(self, value):
+        self._rate = value
+        self._apply(lambda session: session.set_speed(self._device_value(value, "min_speed", "max_speed")))
+
+    def _get_pitch(self):
+        return self._percent(self._pitch, "pitch", "min_pitch", "max_pitch")
+
+    def _set_pitch(self, value):
+        self._pitch = value
+        self._apply(lambda session: session.set_pitch(self._device_value(value, "min_pitch", "max_pitch")))
+
+    def _get_volume(self):
+        return self._percent(self._volume, "volume", "min_volume", "max_volume")
+
+    def _set_volume(self, value):
+        self._volume = value
+        self._apply(lambda session: session.set_volume(self._device_value(value, "min_volume", "max_volume")))
+
+    def _prosody_value(self, command):
+        """The device's value for one of NVDA's prosody commands, which is
+        relative to the value the user chose."""
+        ranges = {PitchCommand: ("min_pitch", "max_pitch"), RateCommand: ("min_speed", "max_speed"),
+                  VolumeCommand: ("min_volume", "max_volume")}
+        low, high = next(bounds for kind, bounds in ranges.items() if isinstance(command, kind))
+        return self._device_value(command.newValue, low, high)
+
+    # --- speech
+
+    def speak(self, speechSequence):
+        session = self._usable_session()
+        if session is None:
+            return
+        items = speech_items(speechSequence, self._prosody_value,
+                             lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
+        if not items:
+            return
+        try:
+            session.speak(items)
+        except host_core.HostError as error:
+            self._speech_failed(session, items, error)
+        finally:
+            self._lock.release()
+
+    def _speech_failed(self, session, items, error):
+        if error.status == host_core.ERROR_UNKNOWN_LANGUAGE:  # spoken in the language in force
+            log.debugWarning(f"talvern: {error}")
+            try:
+                session.speak([item for item in items if item[0] != host_core.ITEM_LANGUAGE])
+                return
+            except host_core.HostError as second:
+                error = second
+        if error.status == host_core.ERROR_DEVICE_LOST:
+            self._device_lost(str(error))
+        else:
+            log.error(f"talvern: speech failed: {error}")
+
+    def cancel(self):
+        self._on_session(lambda session: session.stop())
+
+    def pause(self, switch):
+        self._on_session(lambda session: session.pause() if switch else session.resume())
+
+    def terminate(self):
+        self._terminated = True
+        super().terminate()  # saves the settings in force
+        with self._lock:
+            self._close_session()
+
+    # --- the session
+
+    def _on_event(self, kind, value, message):
+        """The core's events, on the session's thread."""
+        if kind == host_core.EVENT_MARK:
+            synthIndexReached.notify(synth=self, index=value)
+        elif kind == host_core.EVENT_DONE:
+            synthDoneSpeaking.notify(synth=self)
+        elif kind == host_core.EVENT_DEVICE_LOST:
+            self._device_lost(message)
+
+    def _device_lost(self, why):
+        if not self._lost:
+            self._lost = True
+            _tell_user(f"The TALVERN synthesizer went away ({why}). Speech comes back once it is plugged in "
+                       "again.")
+
+    def _usable_session(self):
+        """The session to speak to, with the lock held; None (and the lock
+        free) while there is none or it is being replaced. Never waits."""
+        if not self._lock.acquire(blocking=False):
+            return None
+        if self._session is not None and not self._lost:
+            return self._session
+        self._lock.release()
+        if self._lost and time.monotonic() - self._last_reopen >= REOPEN_INTERVAL:
+            self._last_reopen = time.monotonic()
+            self._start_worker(self._reopen)
+        return None
+
+    def _on_session(self, action):
+        session = self._usable_session()
+        if session is None:
+            return
+        try:
+            action(session)
+        except host_core.HostError as error:
+            log.debugWarning(f"talvern: {error}")
+        finally:
+            self._lock.release()
+
+    def _apply(self, action):
+        """A setting for the open session, if any; otherwise it waits for the
+        next opening."""
+        with self._lock:
+            if self._session is None:
+                return
+            try:
+                action(self._session)
+                self._ranges = self._session.settings()
+            except host_core.HostError as error:
+                log.error(f"talvern: a setting was refused: {error}")
+
+    def _apply_voice(self, session):
+        session.set_voice(self._voice)
+        # A voice brings its own prosody; the user's choices stay.
+        for chosen, low, high, setter in ((self._rate, "min_speed", "max_speed", session.set_speed),
+                                          (self._pitch, "min_pitch", "max_pitch", session.set_pitch),
+                                          (self._volume, "min_volume", "max_volume", session.set_volume)):
+            if chosen is not None:
+                setter(self._device_value(chosen, low, high))
+
+    def _open_session(self, description):
+        """Opens `description` and puts NVDA's choices in force; the lock is
+        held. Raises HostError."""
+        session = self._core.open(description, self._on_event)
+        try:
+            self._ranges = session.settings()
+            self._voices = session.voices()
+            if self._voice not in self._voices:
+                self._voice = self._voices[0] if self._voices else None
+            if self._voice is not None:
+                self._apply_voice(session)
+            self._ranges = session.settings()
+        except host_core.HostError:
+            session.close()
+            raise
+        self._session = session
+        self._port = description
+        self._lost = False
+
+    def _close_session(self):
+        """Closes the open session, if any; the lock is held."""
+        session, self._session = self._session, None
+        if session is not None:
+            try:
+                session.close()
+            except host_core.HostError as error:
+                log.debugWarning(f"talvern: closing: {error}")
+
+    def _start_worker(self, work):
+        """Runs `work` on a thread of its own unless one is running: finding
+        and reopening take seconds."""
+        if self._worker is not None and self._worker.is_alive():
+            return
+        self._worker = threading.Thread(target=work, name="talvern " + work.__name__, daemon=True)
+        self._worker.start()
+
+    def _reopen(self):
+        with self._lock:
+            if self._terminated or not self._lost:
+                return
+            self._close_session()
+            try:
+                self._open_session(self._port)
+            except host_core.HostError as error:
+                log.debugWarning(f"talvern: {self._port} is not back yet: {error}")
+                return
+        _tell_user(f"The TALVERN synthesizer is back on {self._port}.")
+
+    def _find(self):
+        """Tries every port Windows lists, one at a time, and opens the first
+        that answers. The driver library serves one caller, so the open
+        session is closed while the ports are tried."""
+        with self._lock:
+            previous = self._port
+            self._close_session()
+        try:
+            devices = self._core.serial_ports()
+        except host_core.HostError as error:
+            devices = []
+            log.debugWarning(f"talvern: no list of serial ports: {error}")
+        found = None
+        for device in devices:
+            if self._terminated:
+                return
+            try:
+                found = self._core.probe_port(device)
+                break
+            except host_core.HostError as error:
+                log.debug(f"talvern: nothing on {device}: {error}")
+        with self._lock:
+            if self._terminated:
+                return
+            for description in filter(None, (found, previous)):
+                try:
+                    self._open_session(description)
+                    break
+                except host_core.HostError as error:
+                    log.debugWarning(f"talvern: {description}: {error}")
+        if found and self._port == found:
+            queueHandler.queueFunction(queueHandler.eventQueue, self.saveSettings)
+            _tell_user(f"The TALVERN synthesizer answers on {found}.")
+        else:
+            tried = ", ".join(devices) or "no serial ports"
+            _tell_user(f"No TALVERN synthesizer answered ({tried}). Check that it is switched on and plugged "
+                       "in, then choose Find the synthesizer again.")
