@@ -21,7 +21,7 @@ from synthDriverHandler import SynthDriver as BaseSynthDriver
 from synthDriverHandler import VoiceInfo, synthDoneSpeaking, synthIndexReached
 
 from . import host_core
-from .speech_items import speech_items
+from .speech_items import to_items
 
 # The port setting's value that asks for the synthesizer to be found.
 FIND_PORT = "find"
@@ -196,7 +196,7 @@ class SynthDriver(BaseSynthDriver):
         session = self._usable_session()
         if session is None:
             return
-        items = speech_items(speechSequence, self._prosody_value,
+        items = to_items(speechSequence, self._prosody_value,
                              lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
         if not items:
             return

@@ -12,7 +12,7 @@ _PROSODY_ITEMS = ((PitchCommand, host_core.ITEM_PITCH), (RateCommand, host_core.
 _MARK_LIMIT = 2 ** 32
 
 
-def speech_items(sequence, device_value, log_unknown):
+def to_items(sequence, device_value, log_unknown):
     """The items for `sequence`. `device_value(command)` gives the device's
     value for a prosody command; `log_unknown(item)` hears of anything else,
     which is left out."""
