@@ -175,7 +175,7 @@ void Session::ListVoices(const Hold& hold) {
     if (profile_) {
         std::vector<std::string> tags;
         for (const std::string& language : profile_->languages) {
-            const std::string tag = TagForDeviceLanguage(language);
+            const std::string tag = host::TagForDeviceLanguage(language);
             if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
         }
         if (tags.empty()) tags.push_back("en");
@@ -204,7 +204,7 @@ bool Session::Set(const Hold& hold) {
 void Session::ReportUnusableSettings(const SpeechSettings& previous) {
     if (!profile_) return;
     if (settings_.language != previous.language && !IsNoLanguage(settings_.language) &&
-        !DeviceLanguageFor(settings_.language, profile_->languages)) {
+        !host::DeviceLanguageFor(settings_.language, profile_->languages)) {
         log_.Error("no synthesizer language for \"" + settings_.language + "\" (the synthesizer has " +
                    ListOf(profile_->languages) + "); speaking " + MapSettings(settings_, *profile_).language);
     }
