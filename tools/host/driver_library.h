@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(__i386__)
 #define DRIVER_METHOD __attribute__((thiscall))
-#else
+#else  // one calling convention: the object is the first argument
 #define DRIVER_METHOD
 #endif
 
