@@ -103,7 +103,9 @@ class SynthDriver(BaseSynthDriver):
             log.debugWarning(f"talvern: no list of serial ports: {error}")
             devices = []
         for device in devices:
-            description = f"{device}:{DEFAULT_LINE_SETTINGS}"
+            # The port in use keeps the line settings it was found at.
+            in_use = self._port.startswith(device + ":")
+            description = self._port if in_use else f"{device}:{DEFAULT_LINE_SETTINGS}"
             ports[description] = StringParameterInfo(description, device)
         if self._port and self._port not in ports:
             ports[self._port] = StringParameterInfo(self._port, self._port)
