@@ -118,7 +118,7 @@ class AddonTest(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="nvda-addon-wine-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         self.zip.extractall(folder)
-        package = os.path.join(folder, *PACKAGE.split("/"))
+        package = os.path.join(folder, "synthDrivers", "talvern")
         check = subprocess.run(["wine", os.environ["ADDON_CORE_CHECK"], "Z:" + package.replace("/", "\\")],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120,
                                env=dict(os.environ, WINEDEBUG="-all"))

@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -193,6 +194,22 @@ class DriverTest(unittest.TestCase):
         self.assertNotIn(1, self.manager.indexes())
         self.assertNotIn(2, self.manager.indexes())
         self.assertTrue(any("is back" in text for text in ui.messages), ui.messages)
+
+    def test_first_use_finds_the_synthesizer_in_the_background_among_the_listed_ports(self):
+        from synthDrivers.talvern import host_core
+        missing = os.path.join(self.folder, "no-such-tty")
+        # The ports the system lists: one that is not there, then the emulator's.
+        with mock.patch.object(host_core.Core, "serial_ports", return_value=[missing, self.emulator.link]):
+            self.assertTrue(synthDriverHandler.setSynth("talvern"), log.messages())
+            self.synth.speak(["Spoken nowhere while it looks.", IndexCommand(1)])  # returns at once
+            found = f"answers on {self.emulator.link}:"
+            self.assertTrue(self.manager.wait_for(lambda events: any(found in text for text in ui.messages)),
+                            log.messages())
+            self.assertTrue(self.synth.port.startswith(self.emulator.link + ":"))
+            self.assertIn(self.synth.port, self.synth.availablePorts)
+        self.assertEqual(config.conf["speech"]["talvern"]["port"], self.synth.port)
+        self.speak_to_the_end(["Found it.", IndexCommand(2)])
+        self.assertEqual(self.manager.indexes(), [2])
 
     def test_a_missing_device_fails_the_loading_with_a_clear_message_and_the_previous_synthesizer_stays(self):
         missing = os.path.join(self.folder, "no-such-tty") + ":9600,n,8,1"
