@@ -151,7 +151,7 @@ class DriverTest(unittest.TestCase):
         self.assertTrue(wait_for(self.emulator.idle, 5))
         time.sleep(0.5)  # long enough for several words at this speed
         self.manager.wait_for(lambda events: False, timeout=0.1)
-        self.assertLessEqual(self.manager.count(), seen + 1, "marks were reported after the cancel")
+        self.assertEqual(self.manager.count(), seen, "marks were reported after the cancel")
         self.assertNotIn("done", [kind for kind, _, _ in self.manager.events])
         # The next speech is spoken and reported as before.
         self.speak_to_the_end(["After the stop.", IndexCommand(1000)])

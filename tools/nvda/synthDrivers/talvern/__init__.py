@@ -33,6 +33,9 @@ REOPEN_INTERVAL = 2.0
 # entry even then.
 _NO_VOICE = ""
 _HERE = os.path.dirname(os.path.abspath(__file__))
+# NVDA's prosody settings (and its commands' settingName) and the device's
+# fields of each in the core's settings: the value, min_ and max_.
+_DEVICE_FIELDS = {"rate": "speed", "pitch": "pitch", "volume": "volume"}
 
 
 def _tell_user(text):
@@ -83,9 +86,7 @@ class SynthDriver(BaseSynthDriver):
         # NVDA's values (0 to 100) once NVDA has set them, kept over a
         # reopen and a change of voice.
         self._voice = None
-        self._rate = None
-        self._pitch = None
-        self._volume = None
+        self._chosen = dict.fromkeys(_DEVICE_FIELDS)
 
     def initSettings(self):
         super().initSettings()
@@ -152,45 +153,50 @@ class SynthDriver(BaseSynthDriver):
         self._voice = value
         self._apply(self._apply_voice)
 
-    def _percent(self, chosen, current, low, high):
+    def _percent(self, setting):
+        chosen = self._chosen[setting]
         if chosen is not None:
             return chosen
         if self._ranges is None:
             return 50
-        return paramToPercent(getattr(self._ranges, current), getattr(self._ranges, low), getattr(self._ranges, high))
+        field = _DEVICE_FIELDS[setting]
+        return paramToPercent(getattr(self._ranges, field), getattr(self._ranges, "min_" + field),
+                              getattr(self._ranges, "max_" + field))
 
-    def _device_value(self, percent, low, high):
+    def _device_value(self, setting, percent):
+        field = _DEVICE_FIELDS[setting]
         percent = min(100, max(0, int(percent)))
-        return percentToParam(percent, getattr(self._ranges, low), getattr(self._ranges, high))
+        return percentToParam(percent, getattr(self._ranges, "min_" + field), getattr(self._ranges, "max_" + field))
+
+    def _choose(self, setting, value):
+        self._chosen[setting] = value
+        self._apply(lambda session: self._set_on_device(session, setting, value))
+
+    def _set_on_device(self, session, setting, value):
+        getattr(session, "set_" + _DEVICE_FIELDS[setting])(self._device_value(setting, value))
 
     def _get_rate(self):
-        return self._percent(self._rate, "speed", "min_speed", "max_speed")
+        return self._percent("rate")
 
     def _set_rate(self, value):
-        self._rate = value
-        self._apply(lambda session: session.set_speed(self._device_value(value, "min_speed", "max_speed")))
+        self._choose("rate", value)
 
     def _get_pitch(self):
-        return self._percent(self._pitch, "pitch", "min_pitch", "max_pitch")
+        return self._percent("pitch")
 
     def _set_pitch(self, value):
-        self._pitch = value
-        self._apply(lambda session: session.set_pitch(self._device_value(value, "min_pitch", "max_pitch")))
+        self._choose("pitch", value)
 
     def _get_volume(self):
-        return self._percent(self._volume, "volume", "min_volume", "max_volume")
+        return self._percent("volume")
 
     def _set_volume(self, value):
-        self._volume = value
-        self._apply(lambda session: session.set_volume(self._device_value(value, "min_volume", "max_volume")))
+        self._choose("volume", value)
 
     def _prosody_value(self, command):
         """The device's value for one of NVDA's prosody commands, which is
         relative to the value the user chose."""
-        ranges = {PitchCommand: ("min_pitch", "max_pitch"), RateCommand: ("min_speed", "max_speed"),
-                  VolumeCommand: ("min_volume", "max_volume")}
-        low, high = next(bounds for kind, bounds in ranges.items() if isinstance(command, kind))
-        return self._device_value(command.newValue, low, high)
+        return self._device_value(command.settingName, command.newValue)
 
     # --- speech
 
@@ -290,11 +296,9 @@ class SynthDriver(BaseSynthDriver):
     def _apply_voice(self, session):
         session.set_voice(self._voice)
         # A voice brings its own prosody; the user's choices stay.
-        for chosen, low, high, setter in ((self._rate, "min_speed", "max_speed", session.set_speed),
-                                          (self._pitch, "min_pitch", "max_pitch", session.set_pitch),
-                                          (self._volume, "min_volume", "max_volume", session.set_volume)):
+        for setting, chosen in self._chosen.items():
             if chosen is not None:
-                setter(self._device_value(chosen, low, high))
+                self._set_on_device(session, setting, chosen)
 
     def _open_session(self, description):
         """Opens `description` and puts NVDA's choices in force; the lock is
