@@ -195,6 +195,16 @@ class DriverTest(unittest.TestCase):
         self.assertNotIn(2, self.manager.indexes())
         self.assertTrue(any("is back" in text for text in ui.messages), ui.messages)
 
+    def test_switching_to_another_synthesizer_closes_the_port(self):
+        self.assertTrue(self.load(), log.messages())
+        self.assertTrue(synthDriverHandler.setSynth("quiet"))
+
+        def port_state():
+            with open(self.emulator.transcript) as transcript:
+                states = [line.split()[1] for line in transcript if line.split()[1:2] in (["open"], ["close"])]
+            return states[-1] if states else None
+        self.assertTrue(wait_for(lambda: port_state() == "close", 5), port_state())
+
     def test_first_use_finds_the_synthesizer_in_the_background_among_the_listed_ports(self):
         from synthDrivers.talvern import host_core
         missing = os.path.join(self.folder, "no-such-tty")
