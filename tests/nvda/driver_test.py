@@ -83,8 +83,9 @@ class DriverTest(unittest.TestCase):
         return synthDriverHandler.getSynth()
 
     def speak_to_the_end(self, sequence):
+        before = self.manager.count()
         self.synth.speak(sequence)
-        self.assertTrue(self.manager.wait_for(events_until_done), log.messages())
+        self.assertTrue(self.manager.wait_for(lambda events: events_until_done(events[before:])), log.messages())
 
     def test_check_finds_the_core_and_the_driver_library(self):
         from synthDrivers.talvern import SynthDriver
@@ -115,8 +116,8 @@ class DriverTest(unittest.TestCase):
         received = self.emulator.received()
         # German is third in the emulator's list.
         self.assertIn("\r@=3\r", received[:received.index("Guten Tag")])
-        self.assertNotIn("xyz", self.emulator.spoken(), "character mode spoke the letters as a word")
-        capital = received.index("Q", received.index("xyz"))
+        self.assertIn("x y z", self.emulator.spoken(), "character mode spoke the letters as a word")
+        capital = received.index("Q", received.index("x y z"))
         before = PITCH_COMMAND.findall(received[:capital])[-1]
         after = PITCH_COMMAND.findall(received[capital:received.index(" done")])[-1]
         digits = "0123456789ABCDEFGH"
