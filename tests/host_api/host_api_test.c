@@ -130,6 +130,16 @@ static int TranscriptCount(long from, const char* what) {
     return count;
 }
 
+/* Waits up to timeoutMs for `what` to appear in the transcript after `from`. */
+static int WaitForTranscript(long from, const char* what, unsigned timeoutMs) {
+    unsigned waited;
+    for (waited = 0; waited <= timeoutMs; waited += 10) {
+        if (TranscriptCount(from, what) > 0) return 1;
+        SleepMs(10);
+    }
+    return 0;
+}
+
 static talvern_host_item Text(const char* text) {
     talvern_host_item item = {TALVERN_HOST_ITEM_TEXT, 0, text};
     return item;
@@ -301,7 +311,7 @@ static void CheckStop(talvern_host_session* session) {
     SleepMs(600);
     CHECK(atomic_load(&eventCount) == atStop, "%d events after the stop", atomic_load(&eventCount) - atStop);
     CHECK(atStop < kLongMarks, "everything was spoken before the stop");
-    CHECK(TranscriptCount(from, " stop dropped") == 1, "the device was not stopped");
+    CHECK(WaitForTranscript(from, " stop dropped", 10000), "the device was not stopped");
     /* Speech after a stop is spoken. */
     ForgetEvents();
     CHECK(talvern_host_speak(session, longItems + 2 * (kLongMarks - 1), 2) == TALVERN_HOST_OK, "speak");
@@ -311,11 +321,13 @@ static void CheckStop(talvern_host_session* session) {
 
 static void CheckPause(talvern_host_session* session) {
     int atPause;
+    const long from = TranscriptSize();
     ForgetEvents();
     CHECK(talvern_host_speak(session, longItems, 2 * kLongMarks) == TALVERN_HOST_OK, "speak");
     CHECK(WaitForEvent(TALVERN_HOST_EVENT_MARK, 0, 20000) >= 0, "no mark");
     CHECK(talvern_host_pause(session) == TALVERN_HOST_OK, "pause");
-    SleepMs(100);
+    /* Whatever the device had reached is reported before it is silenced. */
+    CHECK(WaitForTranscript(from, " stop dropped", 10000), "the device was not silenced");
     atPause = atomic_load(&eventCount);
     SleepMs(500);
     CHECK(atomic_load(&eventCount) == atPause, "%d events while paused", atomic_load(&eventCount) - atPause);

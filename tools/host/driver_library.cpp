@@ -1,6 +1,7 @@
 #include "driver_library.h"
 
 #include <cstdio>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,6 +12,15 @@
 namespace host {
 
 namespace {
+
+// Every entry of the table has its types listed (an entry without would not
+// compile here).
+template <int... Numbers>
+constexpr bool EveryEntryListed(std::integer_sequence<int, Numbers...>) {
+    return ((sizeof(EntrySignature<static_cast<Entry>(Numbers + 1)>) > 0) && ...);
+}
+static_assert(EveryEntryListed(std::make_integer_sequence<int, kEntryCount>{}));
+
 using GetInterfaceFunction = int32_t (*)(void** object);
 using GetVersionFunction = int32_t (*)();
 
@@ -20,9 +30,14 @@ void* OpenLibrary(const std::string& path, std::string& error) {
     if (module == nullptr) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return module;
 }
-// The exports are found by ordinal, as hosts of the driver do.
-void* Export(void* library, int ordinal, const char*) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), MAKEINTRESOURCEA(ordinal)));
+// The exports are found by ordinal, as hosts of the driver do; any DLL has
+// something at its first ordinals, so the name there must be the driver's
+// too, or another DLL given by mistake would be called as the driver.
+void* Export(void* library, int ordinal, const char* name) {
+    const auto module = static_cast<HMODULE>(library);
+    const FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
+    return byOrdinal != nullptr && byOrdinal == GetProcAddress(module, name) ? reinterpret_cast<void*>(byOrdinal)
+                                                                             : nullptr;
 }
 void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 #else
@@ -72,13 +87,17 @@ uint32_t DriverLibrary::ExportedVersion() const {
     return static_cast<uint32_t>(getVersion());
 }
 
-std::vector<std::string> DriverLibrary::List(Entry entry) const {
+template <Entry E>
+std::vector<std::string> DriverLibrary::List() const {
     const char* names[64] = {};  // the driver lists at most 50
     uint16_t count = 0;
-    Call<int32_t>(entry, names, uint32_t{0}, &count);
+    Call<E>(names, uint32_t{0}, &count);
     std::vector<std::string> list;
     for (uint16_t i = 0; i < count && i < 64; ++i) list.push_back(Copy(names[i]));
     return list;
 }
+
+template std::vector<std::string> DriverLibrary::List<Entry::EnumVoices>() const;
+template std::vector<std::string> DriverLibrary::List<Entry::EnumLanguages>() const;
 
 }  // namespace host

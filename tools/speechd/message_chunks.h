@@ -13,7 +13,7 @@
 namespace speechd {
 
 struct Chunk {
-    std::string text;  // device text (see device_text.h)
+    std::string text;  // device text (host::ToDeviceText)
     std::string mark;  // the message's mark at the end of the text; empty for one of the module's own
 
     bool operator==(const Chunk& other) const { return text == other.text && mark == other.mark; }

@@ -1,12 +1,14 @@
 #include "host_session.h"
 
-#include <future>
 #include <utility>
 
 #include "ascii_case.h"
+#include "capital_pitch.h"
+#include "device_text.h"
 #include "driver_claim.h"
 #include "language_table.h"
 #include "last_error.h"
+#include "line_speed.h"
 #include "port_name.h"
 #include "port_problem.h"
 #include "reached_index.h"
@@ -30,18 +32,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// What the device may be sent as text: Windows-1252, with nothing that it
-// would take for a command.
-std::string DeviceTextOf(std::string_view utf8) {
-    std::string text;
-    while (!utf8.empty()) {
-        const std::optional<char32_t> c = TakeUtf8(utf8);
-        const std::optional<unsigned char> byte = c ? Windows1252Byte(*c) : std::nullopt;
-        text += byte && *byte >= ' ' && *byte != '@' && *byte != 0x7F ? static_cast<char>(*byte) : ' ';
-    }
-    return text;
-}
-
 int32_t Held(int32_t value, int32_t min, int32_t max) { return value < min ? min : value > max ? max : value; }
 
 }  // namespace
@@ -50,17 +40,26 @@ int32_t Session::Open(const std::string& libraryPath, std::string port, talvern_
                       void* user, std::unique_ptr<Session>& session) {
     std::unique_ptr<Session> opened(new Session(callback, user));
     opened->port_ = std::move(port);
-    std::promise<Opening> result;
-    std::future<Opening> outcome = result.get_future();
     Session* raw = opened.get();
-    opened->thread_ = std::thread([raw, libraryPath, &result] { raw->Run(libraryPath, result); });
-    const Opening opening = outcome.get();
+    opened->thread_ = std::thread([raw, libraryPath] { raw->Run(libraryPath); });
+    Opening opening;
+    {
+        std::unique_lock<std::mutex> lock(opened->mutex_);
+        opened->wake_.wait(lock, [&] { return opened->opening_.has_value(); });
+        opening = *opened->opening_;
+    }
     if (opening.status != TALVERN_HOST_OK) {
         opened->thread_.join();
         return Fail(opening.status, opening.message);
     }
     session = std::move(opened);
     return Succeed();
+}
+
+void Session::Tell(Opening opening) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opening_ = std::move(opening);
+    wake_.notify_all();
 }
 
 Session::~Session() {
@@ -72,11 +71,11 @@ Session::~Session() {
     if (thread_.joinable()) thread_.join();
 }
 
-void Session::Run(const std::string& libraryPath, std::promise<Opening>& opened) {
+void Session::Run(const std::string& libraryPath) {
     bool told = false;
     const auto tell = [&](Opening opening) {
         told = true;
-        opened.set_value(std::move(opening));
+        Tell(std::move(opening));
     };
     try {
         if (!driver_.Load(libraryPath)) {
@@ -101,7 +100,7 @@ void Session::Run(const std::string& libraryPath, std::promise<Opening>& opened)
     } catch (const std::exception& error) {
         // Only memory can run out here; the host learns it from Open, or
         // else the session goes quiet and Close still ends it.
-        if (!told) opened.set_value({TALVERN_HOST_ERROR_OUT_OF_MEMORY, error.what()});
+        if (!told) Tell({TALVERN_HOST_ERROR_OUT_OF_MEMORY, error.what()});
     }
 }
 
@@ -123,28 +122,28 @@ Session::Opening Session::OpenPort() {
 
 void Session::ReadDevice() {
     driver_.SetIndexCallback(RecordReachedIndex, 0);
-    ranges_.min_speed = driver_.Call<int32_t>(Entry::GetMinSpeed);
-    ranges_.max_speed = driver_.Call<int32_t>(Entry::GetMaxSpeed);
-    ranges_.min_pitch = driver_.Call<uint16_t>(Entry::GetMinPitch);
-    ranges_.max_pitch = driver_.Call<uint16_t>(Entry::GetMaxPitch);
-    ranges_.min_volume = driver_.Call<int32_t>(Entry::GetMinVolume);
-    ranges_.max_volume = driver_.Call<int32_t>(Entry::GetMaxVolume);
-    ranges_.upper_case_pitch_increment = driver_.Call<uint16_t>(Entry::GetUpperCasePitchIncrement);
+    ranges_.min_speed = static_cast<int32_t>(driver_.Call<Entry::GetMinSpeed>());
+    ranges_.max_speed = static_cast<int32_t>(driver_.Call<Entry::GetMaxSpeed>());
+    ranges_.min_pitch = driver_.Call<Entry::GetMinPitch>();
+    ranges_.max_pitch = driver_.Call<Entry::GetMaxPitch>();
+    ranges_.min_volume = static_cast<int32_t>(driver_.Call<Entry::GetMinVolume>());
+    ranges_.max_volume = static_cast<int32_t>(driver_.Call<Entry::GetMaxVolume>());
+    ranges_.upper_case_pitch_increment = driver_.Call<Entry::GetUpperCasePitchIncrement>();
     for (const std::string& name : driver_.Voices()) {
-        voices_.push_back({name, driver_.Call<int32_t>(Entry::GetVoiceSpeed, name.c_str()),
-                           driver_.Call<uint16_t>(Entry::GetVoicePitch, name.c_str()),
-                           driver_.Call<int32_t>(Entry::GetVoiceVolume, name.c_str())});
+        voices_.push_back({name, driver_.Call<Entry::GetVoiceSpeed>(name.c_str()),
+                           driver_.Call<Entry::GetVoicePitch>(name.c_str()),
+                           driver_.Call<Entry::GetVoiceVolume>(name.c_str())});
     }
     // The settings file's defaults, as the driver read them at Open.
-    settings_.speed = Held(driver_.Call<int32_t>(Entry::GetSpeed), ranges_.min_speed, ranges_.max_speed);
-    settings_.pitch = Held(driver_.Call<uint16_t>(Entry::GetPitch), ranges_.min_pitch, ranges_.max_pitch);
-    settings_.volume = Held(driver_.Call<int32_t>(Entry::GetVolume), ranges_.min_volume, ranges_.max_volume);
-    const std::string voice = driver_.Text(Entry::GetVoiceName);
+    settings_.speed = Held(driver_.Call<Entry::GetSpeed>(), ranges_.min_speed, ranges_.max_speed);
+    settings_.pitch = Held(driver_.Call<Entry::GetPitch>(), ranges_.min_pitch, ranges_.max_pitch);
+    settings_.volume = Held(driver_.Call<Entry::GetVolume>(), ranges_.min_volume, ranges_.max_volume);
+    const std::string voice = driver_.Text<Entry::GetVoiceName>();
     for (const VoiceEntry& entry : voices_) {
         if (settings_.voice.empty() && StartsWithIgnoringCase(entry.name, voice)) settings_.voice = entry.name;
     }
     // The device speaks its first language until told another.
-    settings_.language = FindDeviceLanguage(driver_.Text(Entry::GetLanguage), languages_).value_or(languages_[0]);
+    settings_.language = FindDeviceLanguage(driver_.Text<Entry::GetLanguage>(), languages_).value_or(languages_[0]);
 }
 
 bool Session::Reopen() {
@@ -178,7 +177,7 @@ Session::Requests Session::TakeRequests(std::optional<Clock::time_point> until, 
 }
 
 void Session::Speaking() {
-    SpeechRunner runner(driver_, *this);
+    SpeechRunner runner(driver_, LineSpeedOf(ResolvePortName(port_).description), *this);
     std::optional<Clock::time_point> until;
     bool paused = false;
     while (true) {
@@ -268,7 +267,10 @@ int32_t Session::SetVolume(int32_t volume) {
 }
 
 int32_t Session::CapitalPitch(int32_t pitch) const {
-    return Held(pitch + ranges_.upper_case_pitch_increment, ranges_.min_pitch, ranges_.max_pitch);
+    const PitchRange range{static_cast<uint16_t>(ranges_.min_pitch), static_cast<uint16_t>(ranges_.max_pitch)};
+    return CapitalLetterPitch(static_cast<uint16_t>(pitch), static_cast<uint16_t>(ranges_.upper_case_pitch_increment),
+                              range)
+        .during;
 }
 
 int32_t Session::CheckItem(const talvern_host_item& item, SpeechItem& copy) const {
@@ -319,7 +321,7 @@ int32_t Session::Speak(const talvern_host_item* items, size_t count) {
         start = settings_;
     }
     PlanRules rules;
-    rules.deviceText = DeviceTextOf;
+    rules.deviceText = [](std::string_view text) { return ToDeviceText(text); };
     rules.capitalPitch = [this](int32_t pitch) { return CapitalPitch(pitch); };
     std::vector<SpeechPiece> pieces = PlanSequence(copies, start, rules);
     std::lock_guard<std::mutex> lock(mutex_);

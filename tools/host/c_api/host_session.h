@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,7 +78,9 @@ private:
     };
 
     // The session's thread: opens, then runs until quit, then closes.
-    void Run(const std::string& libraryPath, std::promise<Opening>& opened);
+    void Run(const std::string& libraryPath);
+    // How the opening went, for Open, which waits for it.
+    void Tell(Opening opening);
     Opening OpenPort();
     void ReadDevice();
     // Runs speech until the host closes the session.
@@ -116,6 +117,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     Requests requests_;
+    std::optional<Opening> opening_;
     VoiceSettings settings_;  // what the next Speak starts from
     uint64_t generation_ = 0;
     // The session's thread only.

@@ -61,7 +61,7 @@ std::vector<std::string> PieceWriter::Render(const SpeechPiece& piece, uint64_t 
     }
     // A clause's end before a silence and at the end, so that a device that
     // waits for one says everything.
-    if (piece.endsSequence || piece.breakMs != 0) text += driver_.Text(Entry::FlushCommand);
+    if (piece.endsSequence || piece.breakMs != 0) text += driver_.Text<Entry::FlushCommand>();
     texts.push_back(text + indexCommand);
     return texts;
 }

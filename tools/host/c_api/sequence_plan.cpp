@@ -12,7 +12,7 @@ namespace {
 class Planner {
 public:
     Planner(const VoiceSettings& start, const PlanRules& rules)
-        : rules_(rules), base_(start), device_(start), sequenceStart_(start) {
+        : rules_(rules), basePitch_(start.pitch), device_(start), sequenceStart_(start) {
         piece_.start = start;
     }
 
@@ -35,14 +35,14 @@ public:
                 const std::string& name = item.text.empty() ? sequenceStart_.language : item.text;
                 if (name == device_.language) return;
                 Append({SpeechStep::Kind::Language, name, 0});
-                device_.language = base_.language = name;
+                device_.language = name;
                 return;
             }
-            case TALVERN_HOST_ITEM_SPEED: return Set(SpeechStep::Kind::Speed, item.value, base_.speed, device_.speed);
+            case TALVERN_HOST_ITEM_SPEED: return Set(SpeechStep::Kind::Speed, item.value, device_.speed);
             case TALVERN_HOST_ITEM_VOLUME:
-                return Set(SpeechStep::Kind::Volume, item.value, base_.volume, device_.volume);
+                return Set(SpeechStep::Kind::Volume, item.value, device_.volume);
             case TALVERN_HOST_ITEM_PITCH:
-                base_.pitch = static_cast<int32_t>(item.value);
+                basePitch_ = static_cast<int32_t>(item.value);
                 return SetPitch();
             default: return;
         }
@@ -69,25 +69,26 @@ private:
         piece_.start = device_;
     }
 
-    // Content after a mark or a break begins a new piece.
+    // Content after a mark or a break begins a new piece, which starts from
+    // the device's settings before the step.
     void Append(SpeechStep step) {
         if (!piece_.marks.empty() || piece_.breakMs != 0) Close();
         piece_.textBytes += step.text.size();
         piece_.steps.push_back(std::move(step));
     }
 
-    void Set(SpeechStep::Kind kind, uint32_t value, int32_t& base, int32_t& device) {
-        base = static_cast<int32_t>(value);
-        if (device == base) return;
-        device = base;
-        Append({kind, {}, device});
+    void Set(SpeechStep::Kind kind, uint32_t value, int32_t& device) {
+        const auto wanted = static_cast<int32_t>(value);
+        if (device == wanted) return;
+        Append({kind, {}, wanted});
+        device = wanted;
     }
 
     void SetPitch() {
-        const int32_t wanted = capitals_ ? rules_.capitalPitch(base_.pitch) : base_.pitch;
+        const int32_t wanted = capitals_ ? rules_.capitalPitch(basePitch_) : basePitch_;
         if (wanted == device_.pitch) return;
-        device_.pitch = wanted;
         Append({SpeechStep::Kind::Pitch, {}, wanted});
+        device_.pitch = wanted;
     }
 
     void AddText(const std::string& utf8) {
@@ -95,13 +96,16 @@ private:
         // Cut at spaces while the piece would grow past its size.
         while (piece_.textBytes + text.size() > rules_.pieceBytes) {
             const size_t room = piece_.textBytes < rules_.pieceBytes ? rules_.pieceBytes - piece_.textBytes : 0;
-            const size_t cut = text.rfind(' ', room);
+            size_t cut = text.rfind(' ', room);
             if (cut == std::string::npos || cut == 0) {
                 // No space within the room: a piece that holds text already
                 // closes; a word longer than a piece goes whole.
-                if (piece_.textBytes == 0) break;
-                Close();
-                continue;
+                if (piece_.textBytes != 0) {
+                    Close();
+                    continue;
+                }
+                cut = text.find(' ', 1);
+                if (cut == std::string::npos) break;
             }
             Append({SpeechStep::Kind::Text, text.substr(0, cut + 1), 0});
             text.erase(0, cut + 1);
@@ -124,7 +128,7 @@ private:
     }
 
     const PlanRules& rules_;
-    VoiceSettings base_;    // what the sequence has asked for, capitals aside
+    int32_t basePitch_;     // what the sequence has asked for, capitals aside
     VoiceSettings device_;  // what the device is to speak with now
     const VoiceSettings sequenceStart_;
     bool capitals_ = false;

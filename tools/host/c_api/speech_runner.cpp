@@ -12,22 +12,26 @@ using std::chrono::milliseconds;
 // talking between two answers, little enough that the driver's write, which
 // a stop must wait for, stays short.
 constexpr size_t kAheadBytes = 240;
-constexpr milliseconds kQueryInterval{15};
-// A device that answers no position query for this long is taken for gone.
-constexpr milliseconds kSilenceLimit{3000};
-// Index commands carry 16 bits, and 0 is the driver's "no mark sent".
-constexpr int32_t kLastIndexNumber = 65535;
+// The session's own pace of position queries while marks are pending.
+constexpr uint64_t kQueryIntervalMs = 15;
+
+uint64_t Ms(SpeechRunner::Clock::time_point at) {
+    return static_cast<uint64_t>(std::chrono::duration_cast<milliseconds>(at.time_since_epoch()).count());
+}
+
+SpeechRunner::Clock::time_point AtMs(uint64_t ms) { return SpeechRunner::Clock::time_point(milliseconds(ms)); }
 
 }  // namespace
 
 void SpeechRunner::Add(uint64_t generation, std::vector<SpeechPiece> pieces) {
-    for (SpeechPiece& piece : pieces) pieces_.push_back({std::move(piece), generation, 0, 0});
+    for (SpeechPiece& piece : pieces) pieces_.push_back({std::move(piece), generation, 0});
 }
 
 void SpeechRunner::Silence() {
     if (sent_ == 0) return;  // every piece sent has been reached: the device is silent
     driver_.StopSpeech();
     writer_.Stopped(lastReachedSerial_);
+    tracker_.reset();
     sent_ = 0;
     bytesAhead_ = 0;
 }
@@ -43,27 +47,34 @@ void SpeechRunner::Pause() {
     paused_ = true;
 }
 
-void SpeechRunner::Send(Entry& entry, Clock::time_point now) {
-    lastNumber_ = lastNumber_ % kLastIndexNumber + 1;
-    entry.number = lastNumber_;
+bool SpeechRunner::Send(Entry& entry) {
+    if (!tracker_) {
+        tracker_.emplace(trackerSettings_);
+        marksReached_ = 0;
+    }
+    const std::optional<uint32_t> number = tracker_->MayMark(1);
+    if (!number) return false;
     entry.serial = ++serial_;
-    for (const std::string& text :
-         writer_.Render(entry.piece, entry.serial, driver_.IndexCommand(static_cast<uint32_t>(entry.number)))) {
+    MarkedWrite write;
+    write.characters = entry.piece.textBytes;
+    write.firstMark = *number;
+    write.marksAfter = {entry.piece.textBytes};
+    for (const std::string& text : writer_.Render(entry.piece, entry.serial, driver_.IndexCommand(*number))) {
         driver_.Speak(text);
+        write.bytes += text.size();
     }
-    if (sent_ == 0) {
-        lastAnswer_ = now;
-        nextQuery_ = now + kQueryInterval;
-    }
+    const uint64_t nowMs = Ms(Clock::now());
+    if (sent_ == 0 && tracker_->AllReached()) lastQueryEndedMs_ = nowMs;
+    tracker_->Sent(write, nowMs);
     ++sent_;
     bytesAhead_ += entry.piece.textBytes;
-    answerMayBeStale_ = true;
+    return true;
 }
 
 void SpeechRunner::Feed(Clock::time_point now) {
     while (sent_ < pieces_.size() && now >= breakUntil_) {
         if (sent_ > 0 && (bytesAhead_ >= kAheadBytes || pieces_[sent_ - 1].piece.breakMs != 0)) return;
-        Send(pieces_[sent_], now);
+        if (!Send(pieces_[sent_])) return;
     }
 }
 
@@ -81,36 +92,29 @@ void SpeechRunner::Reached(size_t count, Clock::time_point now) {
 }
 
 void SpeechRunner::Ask(Clock::time_point now) {
-    const std::optional<int32_t> answer = QueryReachedIndex(driver_);
-    const Clock::time_point after = Clock::now();
-    nextQuery_ = after + kQueryInterval;
-    if (!answer) {
-        if (after - lastAnswer_ < kSilenceLimit) return;
-        Stop();
-        events_.DeviceLost("the synthesizer has not answered for " + std::to_string(kSilenceLimit.count()) + " ms");
-        return;
+    const uint64_t startedMs = Ms(now);
+    const std::optional<int32_t> reached = QueryReachedIndex(driver_);
+    lastQueryEndedMs_ = Ms(Clock::now());
+    if (tracker_->QueryAnswered(startedMs, lastQueryEndedMs_, reached) == Answer::Believed) {
+        const uint64_t count = tracker_->MarksReached() - marksReached_;
+        marksReached_ = tracker_->MarksReached();
+        Reached(static_cast<size_t>(count), AtMs(lastQueryEndedMs_));
     }
-    lastAnswer_ = after;
-    // The first answer after a write may have left the device before the
-    // write's marks arrived, and would count them as spoken.
-    if (answerMayBeStale_) {
-        answerMayBeStale_ = false;
-        return;
-    }
-    // The driver reports the last number sent less the marks still pending.
-    const int64_t pending = static_cast<int64_t>(lastNumber_) - *answer;
-    if (pending < 0 || pending > static_cast<int64_t>(sent_)) return;  // no answer about these pieces
-    Reached(sent_ - static_cast<size_t>(pending), now);
+    const Stall stall = tracker_->StallAt(lastQueryEndedMs_);
+    if (stall == Stall::None) return;
+    Stop();
+    events_.DeviceLost(stall == Stall::Silent ? "the synthesizer has stopped answering"
+                                              : "the synthesizer has stopped speaking: it reaches no mark");
 }
 
 std::optional<SpeechRunner::Clock::time_point> SpeechRunner::Run(Clock::time_point now) {
     if (paused_) return std::nullopt;
     Feed(now);
-    if (sent_ > 0 && now >= nextQuery_) {
+    if (sent_ > 0 && Ms(now) >= tracker_->NextQueryMs(lastQueryEndedMs_, lastQueryEndedMs_ + kQueryIntervalMs)) {
         Ask(now);
         Feed(Clock::now());
     }
-    if (sent_ > 0) return nextQuery_;
+    if (sent_ > 0) return AtMs(tracker_->NextQueryMs(lastQueryEndedMs_, lastQueryEndedMs_ + kQueryIntervalMs));
     if (!pieces_.empty()) return breakUntil_;
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver_library.h"
+#include "mark_tracker.h"
 #include "piece_writer.h"
 #include "sequence_plan.h"
 
@@ -34,7 +35,11 @@ class SpeechRunner {
 public:
     using Clock = std::chrono::steady_clock;
 
-    SpeechRunner(const DriverLibrary& driver, SpeechEvents& events) : driver_(driver), writer_(driver), events_(events) {}
+    // `bitsPerSecond`: the line's speed, for how long its answers can take.
+    SpeechRunner(const DriverLibrary& driver, uint32_t bitsPerSecond, SpeechEvents& events)
+        : driver_(driver), writer_(driver), events_(events) {
+        trackerSettings_.bitsPerSecond = bitsPerSecond;
+    }
 
     void Add(uint64_t generation, std::vector<SpeechPiece> pieces);
     // Silences the device and drops everything.
@@ -56,11 +61,11 @@ private:
         SpeechPiece piece;
         uint64_t generation = 0;
         uint64_t serial = 0;  // with the writer, while sent
-        int32_t number = 0;   // its index command's, while sent
     };
 
     void Feed(Clock::time_point now);
-    void Send(Entry& entry, Clock::time_point now);
+    // False when the tracker cannot number another mark yet.
+    bool Send(Entry& entry);
     void Ask(Clock::time_point now);
     void Reached(size_t count, Clock::time_point now);
     void Silence();
@@ -68,18 +73,19 @@ private:
     const DriverLibrary& driver_;
     PieceWriter writer_;
     SpeechEvents& events_;
+    MarkTrackerSettings trackerSettings_;
+    // From silence: a new one after every stop.
+    std::optional<MarkTracker> tracker_;
+    uint64_t marksReached_ = 0;  // as the tracker counts them
+    uint64_t lastQueryEndedMs_ = 0;
 
     std::deque<Entry> pieces_;  // not reached yet, in order; the first sent_ of them sent
     size_t sent_ = 0;
     size_t bytesAhead_ = 0;
     uint64_t serial_ = 0;
     uint64_t lastReachedSerial_ = 0;
-    int32_t lastNumber_ = 0;
     bool paused_ = false;
     Clock::time_point breakUntil_;
-    Clock::time_point nextQuery_;
-    Clock::time_point lastAnswer_;
-    bool answerMayBeStale_ = false;
 };
 
 }  // namespace host::c_api

@@ -59,13 +59,18 @@ typedef enum talvern_host_event_kind {
     TALVERN_HOST_EVENT_DEVICE_LOST = 3  /* message: why; speech given so far is dropped */
 } talvern_host_event_kind;
 
+/* Called on the session's thread; message is never null. It may call
+ * talvern_host_speak, _stop, _pause, _resume and the setters, but not
+ * talvern_host_close. Keep it short: a stop or close from another thread
+ * waits for a callback in progress, so that no event of the speech it ends
+ * comes after it returns. */
 typedef void(TALVERN_HOST_CALL* talvern_host_event_callback)(void* user, int32_t kind, uint32_t value,
                                                              const char* message);
 
 /* Loads the driver library at library_path, opens the port (a port
  * description such as "COM3:9600,n,8,1" or "/dev/ttyUSB0:9600,n,8,1") and
  * checks that the synthesizer answers. The callback may be null. One session
- * per library at a time. */
+ * or probe per library at a time in a program: TALVERN_HOST_ERROR_BUSY. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_open(const char* library_path, const char* port_description,
                                                              talvern_host_event_callback callback, void* user,
                                                              talvern_host_session** session);
@@ -88,7 +93,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_serial_ports(char* buffe
 /* Tries one serial device for the synthesizer at the line settings that
  * devices use, through the driver library at library_path. Slow (seconds):
  * a host runs it in the background. On TALVERN_HOST_OK port_description
- * receives the port description that reached it. */
+ * receives the port description that reached it. While a session of this
+ * program holds the library, TALVERN_HOST_ERROR_BUSY: close it first. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_probe_port(const char* library_path, const char* device,
                                                                    char* port_description, size_t size);
 
@@ -104,7 +110,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_get_settings(talvern_hos
 
 /* Each takes effect from the next talvern_host_speak. A voice brings its own
  * speed, pitch and volume; a language is a name the device lists or a code
- * such as "de", "en_GB" or "en-US". */
+ * such as "de", "en_GB" or "en-US". A number outside the device's range (see
+ * talvern_host_get_settings) is TALVERN_HOST_ERROR_ARGUMENT. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_set_voice(talvern_host_session* session, const char* name);
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_set_language(talvern_host_session* session,
                                                                      const char* language);
@@ -114,7 +121,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_set_volume(talvern_host_
 
 /* One piece of a speech sequence. */
 typedef enum talvern_host_item_kind {
-    TALVERN_HOST_ITEM_TEXT = 1,            /* text: UTF-8, spoken as text (never as device commands) */
+    TALVERN_HOST_ITEM_TEXT = 1,            /* text: UTF-8, spoken as text (never as device commands); pieces
+                                              are joined as given, so words of two pieces want a space */
     TALVERN_HOST_ITEM_MARK = 2,            /* value: a host mark, reported when the device reaches it */
     TALVERN_HOST_ITEM_CAPITAL_PITCH = 3,   /* value 1: raise the pitch by the driver's upper-case increment; 0: back */
     TALVERN_HOST_ITEM_CHARACTER_MODE = 4,  /* value 1: speak the text that follows character by character; 0: off */
@@ -133,16 +141,19 @@ typedef struct talvern_host_item {
 
 /* Queues a sequence behind what is being spoken and returns at once; the
  * items are copied. Marks and done come through the callback as the device
- * reaches them. */
+ * reaches them. After TALVERN_HOST_EVENT_DEVICE_LOST each talvern_host_speak
+ * looks for the device again (every 2 s at most) and speech is dropped until
+ * it is back. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_speak(talvern_host_session* session,
                                                               const talvern_host_item* items, size_t count);
 
-/* Silences the device at once and drops everything queued; no mark or done
- * of that speech is reported afterwards. */
+/* Silences the device at once, drops everything queued and ends a pause; no
+ * mark or done of that speech is reported afterwards. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_stop(talvern_host_session* session);
 
 /* Pause holds speech (at once on the device); resume goes on from the last
- * mark reached. */
+ * mark reached, which may say again what followed it. Speech given while
+ * paused waits for resume. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_pause(talvern_host_session* session);
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_resume(talvern_host_session* session);
 
