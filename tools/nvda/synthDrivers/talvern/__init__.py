@@ -7,7 +7,6 @@ positions the device reports through the core's events."""
 
 import os
 import threading
-import time
 from collections import OrderedDict
 
 import queueHandler
@@ -27,8 +26,6 @@ from .speech_items import to_items
 FIND_PORT = "find"
 # The line settings the synthesizer starts with; a found port brings its own.
 DEFAULT_LINE_SETTINGS = "9600,n,8,1"
-# How often a lost device is tried again while speech keeps coming.
-REOPEN_INTERVAL = 2.0
 # The voice reported while no synthesizer is open: NVDA asks for the voice's
 # entry even then.
 _NO_VOICE = ""
@@ -72,15 +69,14 @@ class SynthDriver(BaseSynthDriver):
     def __init__(self):
         super().__init__()
         self._core = host_core.Core(_HERE)
-        # Guards which session is open: the finder and the reopener replace
-        # it on their own threads.
+        # Guards which session is open: the finder replaces it on a thread of
+        # its own.
         self._lock = threading.Lock()
         self._session = None
         self._ranges = None
         self._voices = []
         self._port = ""
         self._lost = False
-        self._last_reopen = 0.0
         self._worker = None
         self._terminated = False
         # NVDA's values (0 to 100) once NVDA has set them, kept over a
@@ -119,7 +115,7 @@ class SynthDriver(BaseSynthDriver):
         if value == FIND_PORT:
             self._start_worker(self._find)
             return
-        if value == self._port and self._session is not None and not self._lost:
+        if value == self._port and self._session is not None:
             return
         previous = self._port
         with self._lock:
@@ -224,7 +220,7 @@ class SynthDriver(BaseSynthDriver):
             except host_core.HostError as second:
                 error = second
         if error.status == host_core.ERROR_DEVICE_LOST:
-            self._device_lost(str(error))
+            self._device_lost(str(error))  # speech is dropped until the core finds it again
         else:
             log.error(f"talvern: speech failed: {error}")
 
@@ -244,12 +240,17 @@ class SynthDriver(BaseSynthDriver):
 
     def _on_event(self, kind, value, message):
         """The core's events, on the session's thread."""
+        if kind == host_core.EVENT_DEVICE_LOST:
+            self._device_lost(message)
+            return
+        if self._lost:
+            # The core looks for a lost device at each speak: it is back.
+            self._lost = False
+            _tell_user(f"The TALVERN synthesizer is back on {self._port}.")
         if kind == host_core.EVENT_MARK:
             synthIndexReached.notify(synth=self, index=value)
         elif kind == host_core.EVENT_DONE:
             synthDoneSpeaking.notify(synth=self)
-        elif kind == host_core.EVENT_DEVICE_LOST:
-            self._device_lost(message)
 
     def _device_lost(self, why):
         if not self._lost:
@@ -259,15 +260,13 @@ class SynthDriver(BaseSynthDriver):
 
     def _usable_session(self):
         """The session to speak to, with the lock held; None (and the lock
-        free) while there is none or it is being replaced. Never waits."""
+        free) while there is none or it is being replaced. Never waits. A
+        lost device's session stays: the core looks for the device again."""
         if not self._lock.acquire(blocking=False):
             return None
-        if self._session is not None and not self._lost:
+        if self._session is not None:
             return self._session
         self._lock.release()
-        if self._lost and time.monotonic() - self._last_reopen >= REOPEN_INTERVAL:
-            self._last_reopen = time.monotonic()
-            self._start_worker(self._reopen)
         return None
 
     def _on_session(self, action):
@@ -330,23 +329,11 @@ class SynthDriver(BaseSynthDriver):
 
     def _start_worker(self, work):
         """Runs `work` on a thread of its own unless one is running: finding
-        and reopening take seconds."""
+        takes seconds."""
         if self._worker is not None and self._worker.is_alive():
             return
         self._worker = threading.Thread(target=work, name="talvern " + work.__name__, daemon=True)
         self._worker.start()
-
-    def _reopen(self):
-        with self._lock:
-            if self._terminated or not self._lost:
-                return
-            self._close_session()
-            try:
-                self._open_session(self._port)
-            except host_core.HostError as error:
-                log.debugWarning(f"talvern: {self._port} is not back yet: {error}")
-                return
-        _tell_user(f"The TALVERN synthesizer is back on {self._port}.")
 
     def _find(self):
         """Tries every port Windows lists, one at a time, and opens the first
