@@ -122,6 +122,10 @@ class DriverTest(unittest.TestCase):
         after = PITCH_COMMAND.findall(received[capital:received.index(" done")])[-1]
         digits = "0123456789ABCDEFGH"
         self.assertGreater(digits.index(before), digits.index(after), received)
+        # A language the device lacks: spoken in the one in force.
+        self.speak_to_the_end([LangChangeCommand("fr_FR"), "Bonjour", LangChangeCommand(None), IndexCommand(2)])
+        self.assertIn("Bonjour", self.emulator.spoken())
+        self.assertEqual(self.manager.indexes(), [1, 2])
 
     def test_rate_and_voice_settings_reach_the_device(self):
         self.assertTrue(self.load(), log.messages())
