@@ -130,8 +130,9 @@ class DriverTest(unittest.TestCase):
     def test_rate_and_voice_settings_reach_the_device(self):
         self.assertTrue(self.load(), log.messages())
         self.assertIn("Susan", self.synth.availableVoices)
-        self.synth.voice = "Susan"
+        # The rate chosen stays when a voice, which brings its own, is chosen after it.
         self.synth.rate = 100
+        self.synth.voice = "Susan"
         self.speak_to_the_end(["Quickly now.", IndexCommand(1)])
         received = self.emulator.received()
         self.assertEqual(self.synth.voice, "Susan")
