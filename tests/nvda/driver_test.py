@@ -94,6 +94,7 @@ class DriverTest(unittest.TestCase):
     def test_say_all_reports_each_index_in_order_once_spoken_and_done_after_the_last(self):
         self.assertTrue(self.load(), log.messages())
         sentences = [f"Sentence number {number} ends here." for number in range(1, 7)]
+        self.synth.speak([""])  # nothing to say: nothing is sent, and speech goes on
         # As say-all does: one sequence per line, each with its index after it.
         for number, sentence in enumerate(sentences, 1):
             self.synth.speak([sentence, IndexCommand(number)])

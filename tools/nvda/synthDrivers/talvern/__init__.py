@@ -200,12 +200,11 @@ class SynthDriver(BaseSynthDriver):
         session = self._usable_session()
         if session is None:
             return
-        items = to_items(speechSequence, self._prosody_value,
-                             lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
-        if not items:
-            return
         try:
-            session.speak(items)
+            items = to_items(speechSequence, self._prosody_value,
+                             lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
+            if items:
+                session.speak(items)
         except host_core.HostError as error:
             self._speech_failed(session, items, error)
         finally:
