@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "nvda_modules"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 
 import config  # noqa: E402
+import queueHandler  # noqa: E402
 import synthDriverHandler  # noqa: E402
 import ui  # noqa: E402
 from emulator import Emulator, wait_for  # noqa: E402
@@ -66,6 +67,7 @@ class DriverTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         self.emulator = Emulator(self.folder, self.RATE)
         self.addCleanup(self.emulator.close)
+        queueHandler.pump()  # what an earlier test's driver left for the main thread
         config.reset()
         log.clear()
         ui.messages.clear()
