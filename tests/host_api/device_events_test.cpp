@@ -90,6 +90,13 @@ TEST_F(DeviceEvents, ADeviceThatGoesAwayIsReportedAndFoundAgainOnceBack) {
     EXPECT_EQ(events[0].kind, TALVERN_HOST_EVENT_DEVICE_LOST);
     EXPECT_FALSE(events[0].message.empty());
 
+    // Speech while it is gone is dropped, and the host told so.
+    log.Clear();
+    ASSERT_EQ(SpeakMarked("nor these", 3), TALVERN_HOST_OK);
+    events = log.WaitFor(TALVERN_HOST_EVENT_DEVICE_LOST, std::chrono::seconds(20));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, TALVERN_HOST_EVENT_DEVICE_LOST);
+
     emulator.Revive();
     log.Clear();
     ASSERT_EQ(SpeakMarked("back again", 2), TALVERN_HOST_OK);

@@ -157,12 +157,15 @@ static void CheckMarksThenDone(const uint32_t* marks, int count, const char* wha
         CHECK(events[i].kind == TALVERN_HOST_EVENT_MARK && events[i].value == marks[i],
               "%s: event %d is %d %u, not mark %u", what, i, events[i].kind, events[i].value, marks[i]);
     }
-    if (n > 0) CHECK(events[n - 1].kind == TALVERN_HOST_EVENT_DONE, "%s: the last event is %d", what, events[n - 1].kind);
+    if (n > 0) {
+        CHECK(events[n - 1].kind == TALVERN_HOST_EVENT_DONE, "%s: the last event is %d", what, events[n - 1].kind);
+    }
 }
 
 static void CheckFailures(void) {
     talvern_host_session* session = (talvern_host_session*)&failures;
-    int32_t status = talvern_host_open("no-such-folder/no-such-driver.library", portDescription, Record, NULL, &session);
+    int32_t status =
+        talvern_host_open("no-such-folder/no-such-driver.library", portDescription, Record, NULL, &session);
     CHECK(status == TALVERN_HOST_ERROR_LIBRARY, "a missing library gives %d", status);
     CHECK(strstr(talvern_host_last_error(), "no-such-driver") != NULL, "the message names the library");
     CHECK(session == NULL, "a failed open leaves a session");
@@ -246,22 +249,50 @@ static void CheckSequence(talvern_host_session* session) {
 }
 
 static void CheckCapitalsAndCharacters(talvern_host_session* session) {
-    const talvern_host_item items[] = {Item(TALVERN_HOST_ITEM_CAPITAL_PITCH, 1), Item(TALVERN_HOST_ITEM_CHARACTER_MODE, 1),
-                                       Text("AB"), Item(TALVERN_HOST_ITEM_CAPITAL_PITCH, 0),
-                                       Item(TALVERN_HOST_ITEM_CHARACTER_MODE, 0), Text("done")};
+    const talvern_host_item items[] = {Item(TALVERN_HOST_ITEM_CAPITAL_PITCH, 1),
+                                       Item(TALVERN_HOST_ITEM_CHARACTER_MODE, 1),
+                                       Text("AB"),
+                                       Item(TALVERN_HOST_ITEM_CAPITAL_PITCH, 0),
+                                       Item(TALVERN_HOST_ITEM_CHARACTER_MODE, 0),
+                                       Text("done")};
     const long from = TranscriptSize();
     talvern_host_settings settings;
     char raised[32];
+    int capital;
     talvern_host_get_settings(session, &settings);
-    snprintf(raised, sizeof raised, " pitch \"%c\"", "0123456789ABCDEF"[settings.pitch + settings.upper_case_pitch_increment > 15
-                                                                         ? 15
-                                                                         : settings.pitch + settings.upper_case_pitch_increment]);
+    capital = settings.pitch + settings.upper_case_pitch_increment;
+    snprintf(raised, sizeof raised, " pitch \"%c\"", "0123456789ABCDEF"[capital > 15 ? 15 : capital]);
     ForgetEvents();
     CHECK(talvern_host_speak(session, items, sizeof items / sizeof items[0]) == TALVERN_HOST_OK, "speak");
     CHECK(WaitForEvent(TALVERN_HOST_EVENT_DONE, 0, 20000) >= 0, "no done");
     CHECK(TranscriptCount(from, raised) == 1, "no%s for the capitals", raised);
     CHECK(TranscriptCount(from, " pitch \"4\"") == 1, "the pitch not back");
     CHECK(TranscriptCount(from, "A B\"") == 1, "the letters not one by one");
+}
+
+/* A voice chosen by name, and a language for a part of a sequence: the
+ * device is told each once, and the session's language comes back. */
+static void CheckVoiceAndLanguage(talvern_host_session* session) {
+    const talvern_host_item items[] = {{TALVERN_HOST_ITEM_LANGUAGE, 0, "de"}, Text("ja"),
+                                       {TALVERN_HOST_ITEM_LANGUAGE, 0, ""}, Text("yes")};
+    char voices[2048];
+    char* second;
+    char* transcript;
+    const char* german;
+    const long from = TranscriptSize();
+    CHECK(talvern_host_voices(session, voices, sizeof voices, NULL) == TALVERN_HOST_OK, "no voices");
+    second = strchr(voices, '\n') + 1;
+    second[strcspn(second, "\n")] = '\0';
+    CHECK(talvern_host_set_voice(session, second) == TALVERN_HOST_OK, "voice %s refused", second);
+    ForgetEvents();
+    CHECK(talvern_host_speak(session, items, 4) == TALVERN_HOST_OK, "speak");
+    CHECK(WaitForEvent(TALVERN_HOST_EVENT_DONE, 0, 20000) >= 0, "no done");
+    CHECK(TranscriptCount(from, " voice 2") == 1, "the voice not sent");
+    transcript = TranscriptFrom(from);
+    german = transcript ? strstr(transcript, "name=\"German\"") : NULL;
+    CHECK(german != NULL && strstr(german, "name=\"U S English\"") != NULL && TranscriptCount(from, " language ") == 2,
+          "German and back:\n%s", transcript ? transcript : "");
+    free(transcript);
 }
 
 /* Text never reaches the device as commands: the transcript shows the words
@@ -390,6 +421,7 @@ int main(int argc, char** argv) {
     CheckBadItems(session);
     CheckSequence(session);
     CheckCapitalsAndCharacters(session);
+    CheckVoiceAndLanguage(session);
     CheckHostileText(session);
     CheckStop(session);
     CheckPause(session);

@@ -159,18 +159,22 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
     const Plan plan = MakePlan(options);
     // All at once: a silent device takes Open's two language queries at
     // every speed, and the driver holds one port a process.
-    std::vector<std::unique_ptr<ChildProcess>> children;
+    std::vector<std::unique_ptr<host::ChildProcess>> children;
     for (const Candidate& candidate : plan.devices) {
         std::vector<std::string> arguments = {"--library", library, "probe-device", candidate.name};
         arguments.insert(arguments.end(), plan.settings.begin(), plan.settings.end());
-        children.push_back(std::make_unique<ChildProcess>(arguments));
+        children.push_back(std::make_unique<host::ChildProcess>());
+        if (!children.back()->Start(host::ChildProcess::ThisProgram(), arguments)) {
+            throw Failure{ExitCode::Unexpected, "cannot start a child of talvern"};
+        }
     }
     std::vector<host::DeviceReport> reports;
     bool found = false;
     for (size_t i = 0; i < children.size(); ++i) {
         std::optional<host::DeviceReport> report = DecodeReport(children[i]->Output());
         if (!report) {
-            report = host::DeviceReport{plan.devices[i].name, host::ProbeResult::Failed, {}, {}, "its probe gave no report"};
+            report = host::DeviceReport{plan.devices[i].name, host::ProbeResult::Failed, {}, {},
+                                        "its probe gave no report"};
         }
         found = found || report->result == host::ProbeResult::Synthesizer;
         reports.push_back(*report);
@@ -186,9 +190,9 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
 int RunProbe(const ConnectionOptions& connection, const std::string& device, const std::vector<std::string>& settings) {
     const std::string library = AbsolutePath(connection.library.empty() ? DefaultLibraryPath() : connection.library);
     host::DriverLibrary driver;
-    const host::DeviceReport report = driver.Load(library)
-                                          ? host::ProbeDevice(driver, device, settings)
-                                          : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
+    const host::DeviceReport report =
+        driver.Load(library) ? host::ProbeDevice(driver, device, settings)
+                             : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
     std::cout << EncodeReport(report) << std::flush;
     return static_cast<int>(ExitCode::Success);
 }

@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
     speechd::Log log;
     log.Info("sd_talvern " TALVERN_VERSION " starting");
     try {
-        speechd::ModuleConfig config;
+        speechd::ModuleConfig config = speechd::DefaultModuleConfig();
         if (argc > 1) {
             config = speechd::ReadModuleConfig(argv[1], log);
         } else {
             log.Info("no configuration file given; using the defaults");
         }
-        speechd::DriverSynthesizer synthesizer;
+        host::DriverSynthesizer synthesizer;
         speechd::OutputChannel output(STDOUT_FILENO);
         speechd::Session session(STDIN_FILENO, output, synthesizer, config, log);
         return session.Run() ? 0 : 1;

@@ -23,7 +23,7 @@ constexpr size_t kMaxPieceBytes = 80;
 
 class Session {
 public:
-    Session(int input, OutputChannel& output, Synthesizer& synthesizer, ModuleConfig config, Log& log,
+    Session(int input, OutputChannel& output, host::Synthesizer& synthesizer, ModuleConfig config, Log& log,
             SpeakerTiming timing = {});
     ~Session();
 
@@ -48,12 +48,12 @@ private:
 
     LineReader input_;
     OutputChannel& output_;
-    Synthesizer& synthesizer_;
+    host::Synthesizer& synthesizer_;
     const ModuleConfig config_;
     Log& log_;
     DeviceLink link_;
     Speaker speaker_;
-    std::optional<DeviceProfile> profile_;  // once the device is open
+    std::optional<host::DeviceProfile> profile_;  // once the device is open
     SpeechSettings settings_;
 };
 

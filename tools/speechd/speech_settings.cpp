@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "settings_mapping.h"
+#include "ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {
@@ -42,8 +43,8 @@ bool ApplySettingLines(SpeechSettings& settings, const std::vector<std::string>&
     for (const std::string& line : lines) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos) return false;
-        if (!Apply(updated, Trim(std::string_view(line).substr(0, equals)),
-                   Trim(std::string_view(line).substr(equals + 1)))) {
+        if (!Apply(updated, host::TrimAsciiSpace(std::string_view(line).substr(0, equals)),
+                   host::TrimAsciiSpace(std::string_view(line).substr(equals + 1)))) {
             return false;
         }
     }

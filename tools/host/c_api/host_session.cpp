@@ -20,7 +20,8 @@ namespace {
 
 using Clock = SpeechRunner::Clock;
 
-// The device is looked for again no sooner than this after the last try.
+// A device that is there and silent is looked for again no sooner than this
+// after the last try.
 constexpr std::chrono::milliseconds kReopenInterval{2000};
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
@@ -109,7 +110,9 @@ Session::Opening Session::OpenPort() {
     if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
     const int32_t result = driver_.Open(name.description);
     if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
-    if (result != 0) return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+    if (result != 0) {
+        return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+    }
     languages_ = driver_.Languages();
     if (languages_.empty()) {
         driver_.Close();
@@ -117,6 +120,7 @@ Session::Opening Session::OpenPort() {
                 "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                     ": is it switched on, and are the line settings its own?"};
     }
+    watch_.emplace(port_, name);
     return {};
 }
 
@@ -147,16 +151,40 @@ void Session::ReadDevice() {
 }
 
 bool Session::Reopen() {
-    const Clock::time_point now = Clock::now();
-    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < kReopenInterval) return false;
-    lastReopen_ = now;
-    driver_.Close();
     const PortName name = ResolvePortName(port_);
-    if (driver_.Open(name.description) != 0 || driver_.Languages().empty()) {
-        DeviceLost("the synthesizer on " + port_ + " is still not there");
+    if (name.missing) {
+        DeviceLost("the synthesizer's port " + port_ + " is still not there");
         return false;
     }
+    // A device that is there and does not answer takes Open two seconds of
+    // language queries: not again at every speak.
+    const Clock::time_point now = Clock::now();
+    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < kReopenInterval) {
+        DeviceLost("the synthesizer on " + port_ + " did not answer when last looked for");
+        return false;
+    }
+    watch_.reset();
+    driver_.Close();
+    if (driver_.Open(name.description) != 0) {
+        DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
+        return false;
+    }
+    if (driver_.Languages().empty()) {
+        driver_.Close();
+        lastReopen_ = now;
+        DeviceLost("the synthesizer on " + port_ + " does not answer");
+        return false;
+    }
+    watch_.emplace(port_, name);
+    lastReopen_ = {};
     lost_ = false;
+    return true;
+}
+
+bool Session::Gone() {
+    if (lost_) return true;
+    if (!watch_ || !watch_->Gone()) return false;
+    DeviceLost("the synthesizer's port " + port_ + " has gone");
     return true;
 }
 
@@ -184,13 +212,15 @@ void Session::Speaking() {
         Requests requests = TakeRequests(until, paused);
         if (requests.quit) break;
         try {
-            if (requests.stop) runner.Stop();
+            const bool wasLost = lost_;
+            if (requests.stop || Gone()) runner.Stop();
             if (requests.paused && !paused) runner.Pause();
             if (!requests.paused && paused) runner.Resume();
             paused = requests.paused;
             for (Sequence& sequence : requests.sequences) {
                 if (lost_) {
-                    if (!Reopen()) continue;
+                    // Just found gone: the event told of this speech too.
+                    if (!wasLost || !Reopen()) continue;
                     runner.ForgetDevice();
                 }
                 runner.Add(sequence.generation, std::move(sequence.pieces));
@@ -229,7 +259,9 @@ int32_t Session::SetVoice(const std::string& name) {
     for (const VoiceEntry& voice : voices_) {
         if (found == nullptr && !name.empty() && StartsWithIgnoringCase(voice.name, name)) found = &voice;
     }
-    if (found == nullptr) return Fail(TALVERN_HOST_ERROR_UNKNOWN_VOICE, "the synthesizer has no voice \"" + name + "\"");
+    if (found == nullptr) {
+        return Fail(TALVERN_HOST_ERROR_UNKNOWN_VOICE, "the synthesizer has no voice \"" + name + "\"");
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     settings_.voice = found->name;
     if (found->speed >= 0) settings_.speed = Held(found->speed, ranges_.min_speed, ranges_.max_speed);
@@ -365,7 +397,9 @@ void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const c
     if (callback_ != nullptr) callback_(user_, kind, value, message);
 }
 
-void Session::MarkReached(uint64_t generation, uint32_t mark) { Deliver(generation, TALVERN_HOST_EVENT_MARK, mark, ""); }
+void Session::MarkReached(uint64_t generation, uint32_t mark) {
+    Deliver(generation, TALVERN_HOST_EVENT_MARK, mark, "");
+}
 
 void Session::SequenceDone(uint64_t generation) { Deliver(generation, TALVERN_HOST_EVENT_DONE, 0, ""); }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_watch.h"
 #include "driver_library.h"
 #include "sequence_plan.h"
 #include "speech_runner.h"
@@ -85,8 +86,11 @@ private:
     void ReadDevice();
     // Runs speech until the host closes the session.
     void Speaking();
-    // Opens the port again after the device was lost; false when it is still gone.
+    // Opens the port again after the device was lost; false, with the host
+    // told, when it is still gone.
     bool Reopen();
+    // True once the port's device has gone, told the host once.
+    bool Gone();
     // Waits for a request, or until `until` when given; what is asked for.
     Requests TakeRequests(std::optional<SpeechRunner::Clock::time_point> until, bool paused);
 
@@ -121,6 +125,7 @@ private:
     VoiceSettings settings_;  // what the next Speak starts from
     uint64_t generation_ = 0;
     // The session's thread only.
+    std::optional<DeviceWatch> watch_;  // while the port is open
     bool lost_ = false;
     SpeechRunner::Clock::time_point lastReopen_;
 

@@ -154,7 +154,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_set_voice(talvern_host_s
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_set_language(talvern_host_session* session,
                                                                      const char* language) {
     return OnSession(session, [&](Session& open) {
-        return language == nullptr ? Fail(TALVERN_HOST_ERROR_ARGUMENT, "no language given") : open.SetLanguage(language);
+        if (language == nullptr) return Fail(TALVERN_HOST_ERROR_ARGUMENT, "no language given");
+        return open.SetLanguage(language);
     });
 }
 

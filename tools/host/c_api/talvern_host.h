@@ -126,7 +126,7 @@ typedef enum talvern_host_item_kind {
     TALVERN_HOST_ITEM_MARK = 2,            /* value: a host mark, reported when the device reaches it */
     TALVERN_HOST_ITEM_CAPITAL_PITCH = 3,   /* value 1: raise the pitch by the driver's upper-case increment; 0: back */
     TALVERN_HOST_ITEM_CHARACTER_MODE = 4,  /* value 1: speak the text that follows character by character; 0: off */
-    TALVERN_HOST_ITEM_BREAK = 5,           /* value: a pause of that many milliseconds */
+    TALVERN_HOST_ITEM_BREAK = 5,           /* value: a pause of that many milliseconds, 60000 at most */
     TALVERN_HOST_ITEM_LANGUAGE = 6,        /* text: as talvern_host_set_language; null or "": back to the session's */
     TALVERN_HOST_ITEM_SPEED = 7,           /* value: a device speed for the rest of the sequence */
     TALVERN_HOST_ITEM_VOLUME = 8,          /* value: a device volume for the rest of the sequence */
@@ -142,8 +142,9 @@ typedef struct talvern_host_item {
 /* Queues a sequence behind what is being spoken and returns at once; the
  * items are copied. Marks and done come through the callback as the device
  * reaches them. After TALVERN_HOST_EVENT_DEVICE_LOST each talvern_host_speak
- * looks for the device again (every 2 s at most) and speech is dropped until
- * it is back. */
+ * looks for the device again, and until it is back drops its speech with
+ * one more such event that tells why; a device that is there and does not
+ * answer is asked again no sooner than 2 s later. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_speak(talvern_host_session* session,
                                                               const talvern_host_item* items, size_t count);
 
