@@ -10,6 +10,8 @@ from . import host_core
 _PROSODY_ITEMS = ((PitchCommand, host_core.ITEM_PITCH), (RateCommand, host_core.ITEM_SPEED),
                   (VolumeCommand, host_core.ITEM_VOLUME))
 _MARK_LIMIT = 2 ** 32
+# The longest break, in milliseconds, that the core takes.
+_LONGEST_BREAK = 60000
 
 
 def to_items(sequence, device_value, log_unknown):
@@ -28,7 +30,7 @@ def to_items(sequence, device_value, log_unknown):
         elif isinstance(item, LangChangeCommand):
             items.append((host_core.ITEM_LANGUAGE, item.lang or ""))
         elif isinstance(item, BreakCommand):
-            items.append((host_core.ITEM_BREAK, max(0, int(item.time))))
+            items.append((host_core.ITEM_BREAK, min(_LONGEST_BREAK, max(0, int(item.time)))))
         else:
             kind = next((kind for command, kind in _PROSODY_ITEMS if isinstance(item, command)), None)
             if kind is None:
