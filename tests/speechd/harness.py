@@ -14,6 +14,8 @@ import tempfile
 import threading
 import time
 
+SYSTEM_CONFIG = "/etc/speech-dispatcher/speechd.conf"
+
 
 def wait_for(condition, timeout):
     """Asks `condition` every few milliseconds until it holds or the time is
@@ -210,10 +212,18 @@ class Daemon:
         os.makedirs(os.path.join(config, "modules"))
         module_config = os.path.join(config, "modules", "talvern.conf")
         write_module_config(module_config, port)
+        # The system's configuration, as a user has it (symbol preprocessing
+        # and all), with talvern as its only module.
+        with open(SYSTEM_CONFIG) as system:
+            system_lines = system.read()
         with open(os.path.join(config, "speechd.conf"), "w") as out:
-            out.write(f'AddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
+            out.write(system_lines)
+            out.write(f'\nAddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
             out.write('DefaultModule talvern\n')
             out.write('LogLevel 4\n')
+        clients = os.path.join(os.path.dirname(SYSTEM_CONFIG), "clients")
+        if os.path.isdir(clients):
+            os.symlink(clients, os.path.join(config, "clients"))
         self.socket_path = os.path.join(folder, "speechd.sock")
         self.address = "unix_socket:" + self.socket_path
         self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address)

@@ -34,6 +34,7 @@ DeviceProfile DriverSynthesizer::Profile() {
     profile.speed = {library_.Call<int32_t>(Entry::GetMinSpeed), library_.Call<int32_t>(Entry::GetMaxSpeed)};
     profile.pitch = {library_.Call<int16_t>(Entry::GetMinPitch), library_.Call<int16_t>(Entry::GetMaxPitch)};
     profile.volume = {library_.Call<int32_t>(Entry::GetMinVolume), library_.Call<int32_t>(Entry::GetMaxVolume)};
+    profile.upperCasePitchIncrement = library_.Call<uint16_t>(Entry::GetUpperCasePitchIncrement);
     return profile;
 }
 

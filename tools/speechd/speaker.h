@@ -29,6 +29,7 @@ struct SpeechJob {
     uint64_t id = 0;  // the OutputChannel's message number
     std::vector<Chunk> chunks;
     DeviceSettings settings;
+    int32_t capitalPitch = 0;  // the pitch of a capital letter in it
 };
 
 struct SpeakerTiming {
@@ -85,6 +86,9 @@ private:
     // to `written` the settings they set.
     std::string SettingsCommands(const DeviceSettings& wanted, unsigned& written);
     std::string PieceText(const SpeechJob& job, size_t index);
+    // Stops the device in the middle of `job`: a capital's pitch may then be
+    // what it holds.
+    void StopInside(const SpeechJob& job);
     // When to ask the device next how far it has got.
     std::chrono::steady_clock::time_point NextQuery(const SpeechJob& job, const Progress& progress);
     // Waits until `until`, less when interrupted.

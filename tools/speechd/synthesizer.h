@@ -29,6 +29,7 @@ struct DeviceProfile {
     Range speed;
     Range pitch;
     Range volume;
+    uint16_t upperCasePitchIncrement = 0;  // how much higher a capital letter is said
 };
 
 class Synthesizer {
