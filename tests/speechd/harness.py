@@ -6,6 +6,7 @@ SD_TALVERN and TALVERN_LIBRARY.
 """
 
 import os
+import re
 import selectors
 import shutil
 import socket
@@ -15,6 +16,15 @@ import threading
 import time
 
 SYSTEM_CONFIG = "/etc/speech-dispatcher/speechd.conf"
+
+
+INDEX_TRAFFIC = re.compile(r" @I\+ |@I\?\r|\x00")
+
+
+def without_index_traffic(received):
+    """What the device was sent without the module's index marks and
+    position queries: the text and the setting commands."""
+    return INDEX_TRAFFIC.sub("", received)
 
 
 def wait_for(condition, timeout):
@@ -203,10 +213,11 @@ class Module:
 
 
 class Daemon:
-    """speech-dispatcher on a socket of its own, with talvern as its default
-    module speaking to the device at `port`."""
+    """speech-dispatcher on a socket of its own, started from the system's
+    configuration with talvern as its default module speaking to the device
+    at `port`."""
 
-    def __init__(self, folder, port):
+    def __init__(self, folder, port, environment=None):
         self.folder = folder
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "modules"))
@@ -226,7 +237,7 @@ class Daemon:
             os.symlink(clients, os.path.join(config, "clients"))
         self.socket_path = os.path.join(folder, "speechd.sock")
         self.address = "unix_socket:" + self.socket_path
-        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address)
+        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address, **(environment or {}))
         self.process = subprocess.Popen(
             ["speech-dispatcher", "-s", "-C", config, "-c", "unix_socket", "-S", self.socket_path, "-t", "0",
              "-L", folder, "-P", os.path.join(folder, "speechd.pid")],
@@ -270,9 +281,10 @@ class Daemon:
 class DaemonFixture:
     """A temporary folder with the emulator and the daemon in it. With
     `port_link`, the module is given that link (made in the folder, folders
-    and all) to the emulator's terminal in place of the terminal's own."""
+    and all) to the emulator's terminal in place of the terminal's own;
+    `environment` is added to the daemon's and its clients'."""
 
-    def __init__(self, rate=1.0, port_link=None):
+    def __init__(self, rate=1.0, port_link=None, environment=None):
         self.folder = tempfile.mkdtemp(prefix="speechd-test-")
         self.emulator = None
         self.daemon = None
@@ -285,7 +297,7 @@ class DaemonFixture:
                 os.symlink(self.emulator.link, link)
                 port = link + port[len(self.emulator.link):]
             self.port = port
-            self.daemon = Daemon(self.folder, port)
+            self.daemon = Daemon(self.folder, port, environment)
         except BaseException:
             self.close()
             raise

@@ -3,12 +3,11 @@ protocol with the emulator as the device: what the device is sent for each
 setting and text, and the state it is left in."""
 
 import json
-import re
 import shutil
 import tempfile
 import unittest
 
-from harness import Emulator, Module, wait_for
+from harness import Emulator, Module, wait_for, without_index_traffic
 
 # The settings in force unless a case says otherwise.
 DEFAULTS = {"spelling_mode": "off", "cap_let_recogn": "none", "punctuation_mode": "none",
@@ -43,8 +42,6 @@ CASES = [
     ({"punctuation_mode": "all"}, "SPEAK", "<speak>Yes comma, no semi; maybe dot.</speak>",
      "Yes comma, no semi; maybe dot.\r"),
 ]
-
-INDEX_TRAFFIC = re.compile(r" @I\+ |@I\?\r|\x00")
 
 
 class ModuleFixture(unittest.TestCase):
@@ -88,7 +85,7 @@ class SpelledTextTest(ModuleFixture):
                 # The device takes on the settings with a message of its own,
                 # so that the case's bytes are the text's alone.
                 self.say("SPEAK", "<speak>x</speak>")
-                self.assertEqual(INDEX_TRAFFIC.sub("", self.say(command, text)), expected)
+                self.assertEqual(without_index_traffic(self.say(command, text)), expected)
 
     def test_marks_inside_spelled_text_are_reported_in_order(self):
         self.set({"spelling_mode": "on"})
