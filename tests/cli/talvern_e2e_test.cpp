@@ -110,6 +110,44 @@ TEST_F(Talvern, SayReachesTheLastMarkAndSendsExactlyTheTextAndItsCommands) {
     }
 }
 
+// Text that would reconfigure the device if it reached it as it is: "@"
+// commands, ESC (an index mark of its own), CAN (a stop), other control
+// characters. None of them reaches the device from a text, unless the user
+// asks for the device's commands to pass; control characters never do.
+struct HostileCase {
+    std::string text;
+    std::vector<std::string> options;
+    std::string sent;  // the text as the device got it, marks and flushes left out
+};
+
+TEST_F(Talvern, SayNeverSendsTheDeviceACommandThatTheTextCarried) {
+    const HostileCase cases[] = {
+        {"Text: mail bob@W9 or @V4 here", {}, "Text: mail bob W9 or  V4 here"},
+        {"Text: three @A0 four", {}, "Text: three  A0 four"},
+        {"Text: @@@I? x@", {}, "Text:  I? x "},
+        {std::string("Text: esc" "12" "can" "bell" "del" "end"), {},
+         "Text: esc 12 can bell del end"},
+        {"Text: fast @W9 now", {"--device-commands"}, "Text: fast @W9 now"},
+        {std::string("Text: stop" "here"), {"--device-commands"}, "Text: stop here"},
+    };
+    for (const HostileCase& row : cases) {
+        SCOPED_TRACE(Escaped(row.text));
+        emulator.Reset();
+        std::vector<std::string> arguments{"say", "--marks", "sentence"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        arguments.push_back(row.text);
+        const RunResult result = Talk(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_TRUE(emulator.WaitIdle(5000));
+        std::string sent = SpeechSent(emulator.Received());
+        sent.erase(0, sent.find("Text:"));
+        for (const std::string& driverOwn : {kMark, std::string("\r")}) {
+            for (size_t at; (at = sent.find(driverOwn)) != std::string::npos;) sent.erase(at, driverOwn.size());
+        }
+        EXPECT_EQ(Escaped(sent), Escaped(row.sent));
+    }
+}
+
 TEST_F(Talvern, VoicesAndLanguagesComeFromTheSynthesizer) {
     emulator.SetLanguages({"French", "Italian"});
     const RunResult languages = Talk({"languages"});

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(!part.value.empty() && part.value.find_first_of("\r\n") == std::string::npos,
                   "a mark's name fits one line");
         } else {
-            deviceText += speechd::ToDeviceText(part.value);
+            deviceText += host::ToDeviceText(part.value);
         }
     }
 

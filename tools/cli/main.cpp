@@ -66,6 +66,9 @@ int Run(int argc, char** argv) {
         ->check(CLI::IsMember({"word", "sentence", "none"}))
         ->capture_default_str();
     sayCommand->add_flag("--quiet", say.quiet, "Show no progress and no transcript");
+    sayCommand->add_flag("--device-commands", say.deviceCommands,
+                         "Pass the synthesizer's own commands in the text: \"@\" and what follows (@W9 sets speed "
+                         "9) reach it as commands instead of being spoken as a space; control characters never do");
 
     cli::DetectOptions detect;
     CLI::App* detectCommand = app.add_subcommand("detect", "Look for the synthesizer on every serial device");

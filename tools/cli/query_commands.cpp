@@ -38,9 +38,9 @@ int RunVoices(const ConnectionOptions& connection) {
     std::cout << std::left << std::setw(12) << "voice" << std::setw(8) << "speed" << std::setw(8) << "volume"
               << "pitch\n";
     for (const std::string& voice : driver.Voices()) {
-        std::cout << std::setw(12) << voice << std::setw(8) << driver.Call<int32_t>(Entry::GetVoiceSpeed, voice.c_str())
-                  << std::setw(8) << driver.Call<int32_t>(Entry::GetVoiceVolume, voice.c_str())
-                  << driver.Call<int16_t>(Entry::GetVoicePitch, voice.c_str()) << '\n';
+        std::cout << std::setw(12) << voice << std::setw(8) << driver.Call<Entry::GetVoiceSpeed>(voice.c_str())
+                  << std::setw(8) << driver.Call<Entry::GetVoiceVolume>(voice.c_str())
+                  << driver.Call<Entry::GetVoicePitch>(voice.c_str()) << '\n';
     }
     return static_cast<int>(ExitCode::Success);
 }
@@ -65,30 +65,30 @@ int RunInfo(const ConnectionOptions& connection) {
     const host::DriverLibrary& driver = session.driver();
     const std::string settingsFile = SettingsFilePathFor(session.libraryPath());
     Row("library", session.libraryPath());
-    Row("interface version", Hex(driver.Call<uint32_t>(Entry::GetInterfaceVersion)));
-    Row("synthesizer", driver.Text(Entry::GetSynthName));
+    Row("interface version", Hex(driver.Call<Entry::GetInterfaceVersion>()));
+    Row("synthesizer", driver.Text<Entry::GetSynthName>());
     Row("port", device ? session.portDescription() + (session.emulator() ? "  (the emulator)" : "")
                        : "none: give --port to see the synthesizer's voices and languages");
     Row("settings file", settingsFile + (FileExists(settingsFile) ? "  (read)" : "  (not found: built-in defaults)"));
-    Row("speed", Range(driver.Call<int32_t>(Entry::GetSpeed), driver.Call<int32_t>(Entry::GetMinSpeed),
-                       driver.Call<int32_t>(Entry::GetMaxSpeed), driver.Call<uint32_t>(Entry::GetSpeedIncrease)));
-    Row("pitch", Range(driver.Call<uint16_t>(Entry::GetPitch), driver.Call<uint16_t>(Entry::GetMinPitch),
-                       driver.Call<uint16_t>(Entry::GetMaxPitch), driver.Call<uint16_t>(Entry::GetPitchIncrease)));
-    Row("volume", Range(driver.Call<int32_t>(Entry::GetVolume), driver.Call<int32_t>(Entry::GetMinVolume),
-                        driver.Call<int32_t>(Entry::GetMaxVolume), driver.Call<uint32_t>(Entry::GetVolumeIncrease)));
-    const std::string voice = driver.Text(Entry::GetVoiceName);
-    const std::string language = driver.Text(Entry::GetLanguage);
+    Row("speed", Range(driver.Call<Entry::GetSpeed>(), driver.Call<Entry::GetMinSpeed>(),
+                       driver.Call<Entry::GetMaxSpeed>(), driver.Call<Entry::GetSpeedIncrease>()));
+    Row("pitch", Range(driver.Call<Entry::GetPitch>(), driver.Call<Entry::GetMinPitch>(),
+                       driver.Call<Entry::GetMaxPitch>(), driver.Call<Entry::GetPitchIncrease>()));
+    Row("volume", Range(driver.Call<Entry::GetVolume>(), driver.Call<Entry::GetMinVolume>(),
+                        driver.Call<Entry::GetMaxVolume>(), driver.Call<Entry::GetVolumeIncrease>()));
+    const std::string voice = driver.Text<Entry::GetVoiceName>();
+    const std::string language = driver.Text<Entry::GetLanguage>();
     Row("voice", voice + (device && driver.VoiceCommand(voice).empty() ? "  (the synthesizer has no such voice)" : ""));
     Row("language",
         language + (device && driver.LanguageCommand(language).empty() ? "  (not one of the synthesizer's languages)" : ""));
-    Row("punctuation", std::to_string(driver.Call<uint16_t>(Entry::GetPunctuation)));
-    Row("upper-case pitch", std::to_string(driver.Call<uint16_t>(Entry::GetUpperCasePitchIncrement)));
-    Row("MinWordsInClause", std::to_string(driver.Call<int32_t>(Entry::GetMinWordsInClause)));
-    Row("MaxWordsInClause", std::to_string(driver.Call<int32_t>(Entry::GetMaxWordsInClause)));
-    Row("MaxIndexDiff", std::to_string(driver.Call<int32_t>(Entry::GetMaxIndexDiff)));
-    Row("WordsCapacity", std::to_string(driver.Call<uint16_t>(Entry::GetWordsCapacity)));
-    Row("WordsForceSpeak", std::to_string(driver.Call<uint16_t>(Entry::GetWordsForceSpeak)));
-    Row("WordsAverageLength", std::to_string(driver.Call<uint16_t>(Entry::GetWordsAverageLength)));
+    Row("punctuation", std::to_string(driver.Call<Entry::GetPunctuation>()));
+    Row("upper-case pitch", std::to_string(driver.Call<Entry::GetUpperCasePitchIncrement>()));
+    Row("MinWordsInClause", std::to_string(driver.Call<Entry::GetMinWordsInClause>()));
+    Row("MaxWordsInClause", std::to_string(driver.Call<Entry::GetMaxWordsInClause>()));
+    Row("MaxIndexDiff", std::to_string(driver.Call<Entry::GetMaxIndexDiff>()));
+    Row("WordsCapacity", std::to_string(driver.Call<Entry::GetWordsCapacity>()));
+    Row("WordsForceSpeak", std::to_string(driver.Call<Entry::GetWordsForceSpeak>()));
+    Row("WordsAverageLength", std::to_string(driver.Call<Entry::GetWordsAverageLength>()));
     if (device) {
         Row("voices", JoinedNames(driver.Voices()));
         Row("languages", JoinedNames(driver.Languages()));

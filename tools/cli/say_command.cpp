@@ -4,7 +4,7 @@
 #include <deque>
 #include <iostream>
 
-#include "ansi_text.h"
+#include "device_text.h"
 #include "device_watch.h"
 #include "emulator_process.h"
 #include "events.h"
@@ -13,6 +13,7 @@
 #include "line_speed.h"
 #include "progress_display.h"
 #include "speech_feeder.h"
+#include "text_encoding.h"
 #include "text_input.h"
 #include "voice_settings.h"
 
@@ -33,26 +34,28 @@ constexpr uint64_t kDeviceCheckMs = 1000;
 // At most this many words are shown as being spoken now.
 constexpr size_t kWordsShown = 8;
 
-// A word as the driver takes it: in the ANSI code page. Text from a Linux
-// terminal or file is UTF-8 as a rule; Windows passes ANSI already.
-std::string ForDriver(const std::string& word) {
+// A word as the device may hear it. Text from a Linux terminal or file is
+// UTF-8 as a rule, and a word that is not was most likely meant as ANSI;
+// Windows passes ANSI already.
+std::string ForDriver(const std::string& word, host::DeviceCommands commands) {
 #ifdef _WIN32
-    return word;
+    const host::TextEncoding encoding = host::TextEncoding::Windows1252;
 #else
-    return IsUtf8(word) ? Utf8ToAnsi(word) : word;
+    const host::TextEncoding encoding = host::IsUtf8(word) ? host::TextEncoding::Utf8 : host::TextEncoding::Windows1252;
 #endif
+    return host::ToDeviceText(word, encoding, commands);
 }
 
 // One clause as the driver's Speak takes it: the words, an index mark after
 // each marked word, and a flush so that the synthesizer starts on it.
 std::string ClauseText(const host::DriverLibrary& driver, const Clause& clause, uint32_t firstMark,
-                       const std::string& flush) {
+                       const std::string& flush, host::DeviceCommands commands) {
     std::string text;
     auto mark = clause.marksAfter.begin();
     uint32_t number = firstMark;
     for (size_t word = 0; word < clause.words.size(); ++word) {
         if (word > 0) text += ' ';
-        text += ForDriver(clause.words[word]);
+        text += ForDriver(clause.words[word], commands);
         if (mark != clause.marksAfter.end() && *mark == word) {
             text += driver.IndexCommand(number++);
             ++mark;
@@ -152,9 +155,9 @@ public:
           marks_(options.marks != MarkMode::None),
           feeder_(FeedValues(session), marks_),
           source_(input,
-                  {driver_.Call<int32_t>(Entry::GetMinWordsInClause), driver_.Call<int32_t>(Entry::GetMaxWordsInClause)},
+                  {driver_.Call<Entry::GetMinWordsInClause>(), driver_.Call<Entry::GetMaxWordsInClause>()},
                   options.marks),
-          flush_(driver_.Text(Entry::FlushCommand)),
+          flush_(driver_.Text<Entry::FlushCommand>()),
           display_(StyleForStandardOutput(options.quiet), std::cout, TerminalWidth()) {}
 
     // Whatever ends it early (a stop, input that is not text, no memory)
@@ -214,14 +217,16 @@ private:
 
     static FeedSettings FeedValues(const DeviceSession& session) {
         FeedSettings feed;
-        feed.wordsCapacity = session.driver().Call<uint16_t>(Entry::GetWordsCapacity);
-        feed.wordsForceSpeak = session.driver().Call<uint16_t>(Entry::GetWordsForceSpeak);
+        feed.wordsCapacity = session.driver().Call<Entry::GetWordsCapacity>();
+        feed.wordsForceSpeak = session.driver().Call<Entry::GetWordsForceSpeak>();
         feed.bitsPerSecond = LineSpeedOf(session.portDescription());
         return feed;
     }
 
     void Send(Clause clause, uint32_t firstMark, const std::string& prefix) {
-        const std::string text = prefix + ClauseText(driver_, clause, firstMark, flush_);
+        const std::string text = prefix + ClauseText(driver_, clause, firstMark, flush_,
+                                                 options_.deviceCommands ? host::DeviceCommands::Passed
+                                                                         : host::DeviceCommands::Refused);
         driver_.Speak(text);
         feeder_.Sent(clause, firstMark, text.size(), clock_.NowMs());
         for (const std::string& word : clause.words) charactersSent_ += word.size() + 1;

@@ -17,6 +17,8 @@ struct SayOptions {
     VoiceChoice voice;
     MarkMode marks = MarkMode::Word;
     bool quiet = false;
+    // "@" in the text reaches the synthesizer as the start of its commands.
+    bool deviceCommands = false;
 };
 
 // Returns the exit status; throws Failure.

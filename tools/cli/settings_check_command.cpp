@@ -15,10 +15,12 @@ int RunCheckSettings(const ConnectionOptions& connection, const std::string& fil
     DeviceSession session(connection);
     const host::DriverLibrary& driver = session.driver();
     // The ranges as the driver sets them when it opens a port.
-    driver.Call<int32_t>(Entry::InitRanges);
-    const CommandRanges ranges{driver.Call<int32_t>(Entry::GetMinSpeed),   driver.Call<int32_t>(Entry::GetMaxSpeed),
-                               driver.Call<uint16_t>(Entry::GetMinPitch),  driver.Call<uint16_t>(Entry::GetMaxPitch),
-                               driver.Call<int32_t>(Entry::GetMinVolume), driver.Call<int32_t>(Entry::GetMaxVolume)};
+    driver.Call<Entry::InitRanges>();
+    // InitRanges' ranges are small: each fits the checker's signed values.
+    const auto level = [](uint32_t value) { return static_cast<int32_t>(value); };
+    const CommandRanges ranges{level(driver.Call<Entry::GetMinSpeed>()),  level(driver.Call<Entry::GetMaxSpeed>()),
+                               driver.Call<Entry::GetMinPitch>(),         driver.Call<Entry::GetMaxPitch>(),
+                               level(driver.Call<Entry::GetMinVolume>()), level(driver.Call<Entry::GetMaxVolume>())};
     const std::string path = file.empty() ? SettingsFilePathFor(session.libraryPath()) : file;
     if (file.empty() && !FileExists(path)) {
         throw Failure{ExitCode::File, "no settings file at " + path + ": the driver uses its built-in defaults"};

@@ -31,7 +31,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 }
 
 std::string SettingsCommands(const host::DriverLibrary& driver, const VoiceChoice& choice) {
-    const std::string voice = choice.voice ? *choice.voice : driver.Text(Entry::GetVoiceName);
+    const std::string voice = choice.voice ? *choice.voice : driver.Text<Entry::GetVoiceName>();
     const std::string voiceCommand = driver.VoiceCommand(voice);
     if (choice.voice && voiceCommand.empty()) {
         throw Failure{ExitCode::UnknownName,
@@ -40,19 +40,19 @@ std::string SettingsCommands(const host::DriverLibrary& driver, const VoiceChoic
     // A chosen voice brings its own speed, pitch and volume.
     const char* name = voice.c_str();
     const long long speedInForce =
-        choice.voice ? driver.Call<int32_t>(Entry::GetVoiceSpeed, name) : driver.Call<int32_t>(Entry::GetSpeed);
+        choice.voice ? driver.Call<Entry::GetVoiceSpeed>(name) : driver.Call<Entry::GetSpeed>();
     const long long pitchInForce =
-        choice.voice ? driver.Call<int16_t>(Entry::GetVoicePitch, name) : driver.Call<uint16_t>(Entry::GetPitch);
+        choice.voice ? driver.Call<Entry::GetVoicePitch>(name) : driver.Call<Entry::GetPitch>();
     const long long volumeInForce =
-        choice.voice ? driver.Call<int32_t>(Entry::GetVoiceVolume, name) : driver.Call<int32_t>(Entry::GetVolume);
-    const uint32_t speed = Level("--speed", choice.speed, speedInForce, driver.Call<int32_t>(Entry::GetMinSpeed),
-                                 driver.Call<int32_t>(Entry::GetMaxSpeed));
-    const uint32_t pitch = Level("--pitch", choice.pitch, pitchInForce, driver.Call<uint16_t>(Entry::GetMinPitch),
-                                 driver.Call<uint16_t>(Entry::GetMaxPitch));
-    const uint32_t volume = Level("--volume", choice.volume, volumeInForce, driver.Call<int32_t>(Entry::GetMinVolume),
-                                  driver.Call<int32_t>(Entry::GetMaxVolume));
+        choice.voice ? driver.Call<Entry::GetVoiceVolume>(name) : driver.Call<Entry::GetVolume>();
+    const uint32_t speed = Level("--speed", choice.speed, speedInForce, driver.Call<Entry::GetMinSpeed>(),
+                                 driver.Call<Entry::GetMaxSpeed>());
+    const uint32_t pitch = Level("--pitch", choice.pitch, pitchInForce, driver.Call<Entry::GetMinPitch>(),
+                                 driver.Call<Entry::GetMaxPitch>());
+    const uint32_t volume = Level("--volume", choice.volume, volumeInForce, driver.Call<Entry::GetMinVolume>(),
+                                  driver.Call<Entry::GetMaxVolume>());
 
-    const std::string language = choice.language ? *choice.language : driver.Text(Entry::GetLanguage);
+    const std::string language = choice.language ? *choice.language : driver.Text<Entry::GetLanguage>();
     const std::string languageCommand = driver.LanguageCommand(language);
     if (choice.language && languageCommand.empty()) {
         throw Failure{ExitCode::UnknownName, "unknown language \"" + language + "\": the synthesizer has " +

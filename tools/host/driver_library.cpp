@@ -1,6 +1,7 @@
 #include "driver_library.h"
 
 #include <cstdio>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,6 +12,15 @@
 namespace host {
 
 namespace {
+
+// Every entry of the table has its types listed (an entry without would not
+// compile here).
+template <int... Numbers>
+constexpr bool EveryEntryListed(std::integer_sequence<int, Numbers...>) {
+    return ((sizeof(EntrySignature<static_cast<Entry>(Numbers + 1)>) > 0) && ...);
+}
+static_assert(EveryEntryListed(std::make_integer_sequence<int, kEntryCount>{}));
+
 using GetInterfaceFunction = int32_t (*)(void** object);
 using GetVersionFunction = int32_t (*)();
 
@@ -72,13 +82,17 @@ uint32_t DriverLibrary::ExportedVersion() const {
     return static_cast<uint32_t>(getVersion());
 }
 
-std::vector<std::string> DriverLibrary::List(Entry entry) const {
+template <Entry E>
+std::vector<std::string> DriverLibrary::List() const {
     const char* names[64] = {};  // the driver lists at most 50
     uint16_t count = 0;
-    Call<int32_t>(entry, names, uint32_t{0}, &count);
+    Call<E>(names, uint32_t{0}, &count);
     std::vector<std::string> list;
     for (uint16_t i = 0; i < count && i < 64; ++i) list.push_back(Copy(names[i]));
     return list;
 }
+
+template std::vector<std::string> DriverLibrary::List<Entry::EnumVoices>() const;
+template std::vector<std::string> DriverLibrary::List<Entry::EnumLanguages>() const;
 
 }  // namespace host

@@ -7,30 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#ifdef _WIN32
-#define DRIVER_METHOD __attribute__((thiscall))
-#else
-#define DRIVER_METHOD
-#endif
+#include "driver_table.h"
 
 namespace host {
-
-using IndexCallback = int32_t (*)(int32_t userValue, int32_t indexNumber);
-
-// Entry numbers of the operation table, counted from 1 as the contract does.
-enum class Entry : int {
-    GetSpeed = 1, GetVolume, GetPitch, GetPunctuation, GetUpperCasePitchIncrement, GetVoiceName, GetLanguage,
-    GetMaxSpeed, GetMinSpeed, GetMaxPitch, GetMinPitch, GetMaxVolume, GetMinVolume, IndexCommand, VoiceCommand,
-    SpeedCommand, PitchCommand, VolumeCommand, LanguageCommand, FlushCommand, GetSpeedIncrease, GetPitchIncrease,
-    GetVolumeIncrease, GetMinWordsInClause, GetMaxWordsInClause, GetMaxIndexDiff, GetWordsForceSpeak,
-    ReportZeroShort, GetWordsAverageLength, Speak, StopSpeech, SendUpperQ, SendLowerQ, SetIndexCallback,
-    QueryIndexPosition, EnumVoices, GetVoicePitch, GetVoiceVolume, GetVoiceSpeed, GetSynthName, Open, Close,
-    ReportTrue, IgnoreThree, EnumLanguages, ReportValue119, SetOptionA, ReportTrueA, SetOptionB, ReportTrueB,
-    ReportZeroArg, ReportZero, ReadSettings, ReportZeroArgB, InitRanges, BuildVoiceTable, Destroy,
-    GetWordsCapacity, GetInterfaceVersion, NotifyIndex, QueryLanguages,
-};
 
 constexpr uint32_t kInterfaceVersion = 0x03200000;
 // What Open returns when the port cannot be opened or set up.
@@ -55,44 +38,44 @@ public:
     // The version the second export reports.
     uint32_t ExportedVersion() const;
 
-    // Calls entry `entry` with the given arguments and result type.
-    template <typename Result, typename... Args>
-    Result Call(Entry entry, Args... args) const {
-        using Function = Result(DRIVER_METHOD*)(void*, Args...);
-        auto function = reinterpret_cast<Function>(table()[static_cast<int>(entry) - 1]);
-        return function(object_, args...);
+    // Calls an entry with the types that driver_table.h lists for it.
+    template <Entry E, typename... Args>
+    EntryResult<E> Call(Args&&... args) const {
+        auto function = reinterpret_cast<typename EntrySignature<E>::Function>(table()[static_cast<int>(E) - 1]);
+        return function(object_, std::forward<Args>(args)...);
     }
 
-    // The operations a host uses most, with their contract types.
+    // The operations a host uses most.
     int32_t Open(const std::string& portDescription) const {
-        return Call<int32_t>(Entry::Open, uint32_t{0}, portDescription.c_str(), uint32_t{0}, uint32_t{0});
+        return Call<Entry::Open>(uint32_t{0}, portDescription.c_str(), uint32_t{0}, uint32_t{0});
     }
-    int32_t Close() const { return Call<int32_t>(Entry::Close); }
-    int32_t Speak(const std::string& text) const { return Call<int32_t>(Entry::Speak, text.c_str()); }
-    int32_t StopSpeech() const { return Call<int32_t>(Entry::StopSpeech); }
-    int32_t QueryIndexPosition() const { return Call<int32_t>(Entry::QueryIndexPosition); }
+    int32_t Close() const { return Call<Entry::Close>(); }
+    int32_t Speak(const std::string& text) const { return Call<Entry::Speak>(text.c_str()); }
+    int32_t StopSpeech() const { return Call<Entry::StopSpeech>(); }
+    int32_t QueryIndexPosition() const { return Call<Entry::QueryIndexPosition>(); }
     int32_t SetIndexCallback(IndexCallback callback, int32_t userValue) const {
-        return Call<int32_t>(Entry::SetIndexCallback, callback, userValue);
+        return Call<Entry::SetIndexCallback>(callback, userValue);
     }
     // A text result, copied at once (the driver reuses its buffers).
-    std::string Text(Entry entry) const { return Copy(Call<const char*>(entry)); }
-    std::string IndexCommand(uint32_t index) const { return Copy(Call<const char*>(Entry::IndexCommand, index)); }
-    std::string SpeedCommand(uint32_t value) const { return Copy(Call<const char*>(Entry::SpeedCommand, value)); }
-    std::string PitchCommand(uint32_t value) const { return Copy(Call<const char*>(Entry::PitchCommand, value)); }
-    std::string VolumeCommand(uint32_t value) const { return Copy(Call<const char*>(Entry::VolumeCommand, value)); }
-    std::string VoiceCommand(const std::string& name) const {
-        return Copy(Call<const char*>(Entry::VoiceCommand, name.c_str()));
+    template <Entry E, typename... Args>
+    std::string Text(Args&&... args) const {
+        static_assert(std::is_same_v<EntryResult<E>, const char*>, "not an entry with a text result");
+        return Copy(Call<E>(std::forward<Args>(args)...));
     }
-    std::string LanguageCommand(const std::string& name) const {
-        return Copy(Call<const char*>(Entry::LanguageCommand, name.c_str()));
-    }
-    std::vector<std::string> Voices() const { return List(Entry::EnumVoices); }
-    std::vector<std::string> Languages() const { return List(Entry::EnumLanguages); }
+    std::string IndexCommand(uint32_t index) const { return Text<Entry::IndexCommand>(index); }
+    std::string SpeedCommand(uint32_t value) const { return Text<Entry::SpeedCommand>(value); }
+    std::string PitchCommand(uint32_t value) const { return Text<Entry::PitchCommand>(value); }
+    std::string VolumeCommand(uint32_t value) const { return Text<Entry::VolumeCommand>(value); }
+    std::string VoiceCommand(const std::string& name) const { return Text<Entry::VoiceCommand>(name.c_str()); }
+    std::string LanguageCommand(const std::string& name) const { return Text<Entry::LanguageCommand>(name.c_str()); }
+    std::vector<std::string> Voices() const { return List<Entry::EnumVoices>(); }
+    std::vector<std::string> Languages() const { return List<Entry::EnumLanguages>(); }
 
 private:
     void* const* table() const { return *static_cast<void* const* const*>(object_); }
     static std::string Copy(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
-    std::vector<std::string> List(Entry entry) const;
+    template <Entry E>
+    std::vector<std::string> List() const;
 
     void* library_ = nullptr;
     void* object_ = nullptr;

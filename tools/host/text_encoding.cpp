@@ -55,6 +55,13 @@ std::optional<char32_t> TakeUtf8(std::string_view& text) {
     return c;
 }
 
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        if (!TakeUtf8(text)) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The characters of Windows-1252's bytes 0x80 to 0x9F; 0 where a byte has
@@ -73,6 +80,13 @@ std::optional<unsigned char> Windows1252Byte(char32_t c) {
         if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;
+}
+
+std::optional<char32_t> Windows1252Character(unsigned char byte) {
+    if (byte < 0x80 || byte >= 0xA0) return byte;
+    const char32_t c = kHighControls[byte - 0x80];
+    if (c == 0) return std::nullopt;
+    return c;
 }
 
 }  // namespace host

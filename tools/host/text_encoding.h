@@ -14,9 +14,13 @@ void AppendUtf8(std::string& out, char32_t character);
 // that begins no well-formed sequence (overlong forms, surrogates and values
 // past Unicode are not) is taken alone and gives nothing.
 std::optional<char32_t> TakeUtf8(std::string_view& text);
+// Whether the text is well-formed UTF-8 (plain ASCII is).
+bool IsUtf8(std::string_view text);
 
 // The Windows-1252 byte of a character; nothing when the code page lacks it,
 // as it lacks a character for five of its bytes.
 std::optional<unsigned char> Windows1252Byte(char32_t character);
+// The character of a Windows-1252 byte; nothing for the five it lacks.
+std::optional<char32_t> Windows1252Character(unsigned char byte);
 
 }  // namespace host

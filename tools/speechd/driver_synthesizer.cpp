@@ -8,6 +8,13 @@ namespace {
 
 using host::Entry;
 
+// The driver's ranges are unsigned; the levels that speech-dispatcher's
+// values are mapped onto lie well within 32 signed bits.
+template <typename Value>
+Range RangeOf(Value min, Value max) {
+    return {static_cast<int32_t>(min), static_cast<int32_t>(max)};
+}
+
 }  // namespace
 
 std::string DriverSynthesizer::Load(const std::string& libraryPath) {
@@ -25,16 +32,16 @@ DeviceProfile DriverSynthesizer::Profile() {
     DeviceProfile profile;
     for (const std::string& name : library_.Voices()) {
         VoiceDefaults voice{name};
-        voice.speed = library_.Call<int32_t>(Entry::GetVoiceSpeed, name.c_str());
-        voice.pitch = library_.Call<int16_t>(Entry::GetVoicePitch, name.c_str());
-        voice.volume = library_.Call<int32_t>(Entry::GetVoiceVolume, name.c_str());
+        voice.speed = library_.Call<Entry::GetVoiceSpeed>(name.c_str());
+        voice.pitch = library_.Call<Entry::GetVoicePitch>(name.c_str());
+        voice.volume = library_.Call<Entry::GetVoiceVolume>(name.c_str());
         profile.voices.push_back(voice);
     }
     profile.languages = library_.Languages();
-    profile.speed = {library_.Call<int32_t>(Entry::GetMinSpeed), library_.Call<int32_t>(Entry::GetMaxSpeed)};
-    profile.pitch = {library_.Call<int16_t>(Entry::GetMinPitch), library_.Call<int16_t>(Entry::GetMaxPitch)};
-    profile.volume = {library_.Call<int32_t>(Entry::GetMinVolume), library_.Call<int32_t>(Entry::GetMaxVolume)};
-    profile.upperCasePitchIncrement = library_.Call<uint16_t>(Entry::GetUpperCasePitchIncrement);
+    profile.speed = RangeOf(library_.Call<Entry::GetMinSpeed>(), library_.Call<Entry::GetMaxSpeed>());
+    profile.pitch = RangeOf(library_.Call<Entry::GetMinPitch>(), library_.Call<Entry::GetMaxPitch>());
+    profile.volume = RangeOf(library_.Call<Entry::GetMinVolume>(), library_.Call<Entry::GetMaxVolume>());
+    profile.upperCasePitchIncrement = library_.Call<Entry::GetUpperCasePitchIncrement>();
     return profile;
 }
 
@@ -54,6 +61,6 @@ std::string DriverSynthesizer::VoiceCommand(const std::string& voice) { return l
 std::string DriverSynthesizer::LanguageCommand(const std::string& language) {
     return library_.LanguageCommand(language);
 }
-std::string DriverSynthesizer::FlushCommand() { return library_.Text(Entry::FlushCommand); }
+std::string DriverSynthesizer::FlushCommand() { return library_.Text<Entry::FlushCommand>(); }
 
 }  // namespace speechd

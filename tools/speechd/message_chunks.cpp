@@ -16,7 +16,7 @@ std::vector<Chunk> SplitIntoChunks(const std::vector<SsmlPart>& parts, size_t ma
             text.clear();
             continue;
         }
-        text += ToDeviceText(part.value);
+        text += host::ToDeviceText(part.value);
         // Cut from a moving start and drop the pieces taken once: erasing
         // each from the front would copy the rest every time.
         size_t start = 0;

@@ -13,7 +13,7 @@
 namespace speechd {
 
 struct Chunk {
-    std::string text;  // device text (see device_text.h)
+    std::string text;  // device text (host::ToDeviceText)
     std::string mark;  // the message's mark at the end of the text; empty for one of the module's own
     bool ownClause = false;  // a spelled character, which the device pauses after
     bool capital = false;    // a capital letter, said at the capitals' pitch

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "capital_pitch.h"
 #include "language_table.h"
 #include "message_chunks.h"
 #include "settings_mapping.h"
@@ -56,11 +57,6 @@ std::vector<Chunk> MessageChunks(const std::string& kind, const std::vector<std:
     const std::string line = lines.empty() ? std::string() : lines.front();
     if (kind == "CHAR") return CharacterChunks(line, names, settings.capitals, kMaxPieceBytes);
     return SplitIntoChunks({{SsmlPart::Kind::Text, NameAsWords(line)}}, kMaxPieceBytes);
-}
-
-// TEMPORARY until the host core's rule is merged.
-int32_t CapitalPitch(int32_t pitch, uint16_t increment, Range range) {
-    return std::clamp(pitch + increment, range.min, std::max(range.min, range.max));
 }
 
 // What the log says of a setting the module leaves alone.
@@ -261,7 +257,10 @@ bool Session::Speak(const Hold& hold, const std::string& kind) {
         output_.Send(hold, "301 ERROR CANT SPEAK\n");
         return true;
     }
-    job.capitalPitch = CapitalPitch(job.settings.pitch, profile_->upperCasePitchIncrement, profile_->pitch);
+    // The device's levels are 16-bit; the pitch in force lies within them.
+    job.capitalPitch = host::CapitalLetterPitch(
+        static_cast<uint16_t>(job.settings.pitch), profile_->upperCasePitchIncrement,
+        {static_cast<uint16_t>(profile_->pitch.min), static_cast<uint16_t>(profile_->pitch.max)});
     job.id = output_.StartMessage(hold);
     output_.Send(hold, "200 OK SPEAKING\n");
     speaker_.Enqueue(std::move(job));

@@ -165,14 +165,14 @@ std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& wr
 
 std::string Speaker::PieceText(const SpeechJob& job, size_t index) {
     const Chunk& chunk = job.chunks[index];
-    std::string text = chunk.capital ? synthesizer_.PitchCommand(job.capitalPitch) + chunk.text : chunk.text;
+    std::string text = chunk.capital ? synthesizer_.PitchCommand(job.capitalPitch.during) + chunk.text : chunk.text;
     // A clause boundary where speech-dispatcher put a sentence's end, and at
     // the end, so that a device that waits for one says everything.
     if (chunk.ownClause || EndsAtResumePoint(chunk) || index + 1 == job.chunks.size()) {
         text += synthesizer_.FlushCommand();
     }
     // Back to the message's pitch once the capital's clause is said.
-    if (chunk.capital) text += synthesizer_.PitchCommand(job.settings.pitch);
+    if (chunk.capital) text += synthesizer_.PitchCommand(job.capitalPitch.after);
     return text + synthesizer_.IndexCommand(IndexNumber(index));
 }
 

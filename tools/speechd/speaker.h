@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "capital_pitch.h"
 #include "device_link.h"
 #include "log.h"
 #include "message_chunks.h"
@@ -29,7 +30,7 @@ struct SpeechJob {
     uint64_t id = 0;  // the OutputChannel's message number
     std::vector<Chunk> chunks;
     DeviceSettings settings;
-    int32_t capitalPitch = 0;  // the pitch of a capital letter in it
+    host::CapitalPitch capitalPitch{};  // for a capital letter in it, and after it
 };
 
 struct SpeakerTiming {

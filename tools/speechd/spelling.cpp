@@ -27,7 +27,7 @@ Chunk SpelledCharacter(char32_t c, const CharacterNames& names, CapitalStyle cap
         if (capitals == CapitalStyle::Spell) said = std::string(names.capital) + " " + said;
         chunk.capital = capitals == CapitalStyle::Icon;
     }
-    chunk.text = ToDeviceText(said);
+    chunk.text = host::ToDeviceText(said);
     return chunk;
 }
 

@@ -10,8 +10,10 @@ namespace {
 
 using host::Entry;
 
+using Builder = std::string (host::DriverLibrary::*)(uint32_t) const;
+
 struct BuilderCase {
-    Entry entry;
+    Builder build;
     uint32_t argument;
     std::string command;
 };
@@ -23,36 +25,35 @@ TEST_F(DriverTest, BuildersBeforeAnyRangeIsSet) {
 }
 
 TEST_F(DriverTest, BuildersHoldTheirValuesWithinTheRanges) {
-    driver.Call<int32_t>(Entry::InitRanges);
+    driver.Call<Entry::InitRanges>();
     const BuilderCase cases[] = {
-        {Entry::IndexCommand, 70000, "\x1b" "4464\x1b"},
-        {Entry::IndexCommand, 65536, "\x1b" "0\x1b"},
-        {Entry::IndexCommand, 0xFFFFFFFF, "\x1b" "65535\x1b"},
-        {Entry::SpeedCommand, 0, " @W1 "},
-        {Entry::SpeedCommand, 5, " @W5 "},
-        {Entry::SpeedCommand, 12, " @W9 "},
-        {Entry::SpeedCommand, 65537, " @W9 "},  // all 32 bits compared
-        {Entry::SpeedCommand, 0xFFFFFFFF, " @W9 "},
-        {Entry::PitchCommand, 10, " @FA "},
-        {Entry::PitchCommand, 65541, " @F5 "},  // the low 16 bits only
-        {Entry::PitchCommand, 0xFFFFFFFF, " @FF "},
-        {Entry::VolumeCommand, 16, " @AF "},
-        {Entry::VolumeCommand, 0, " @A0 "},
-        {Entry::VolumeCommand, 0xFFFFFFFF, " @AF "},
+        {&host::DriverLibrary::IndexCommand, 70000, "\x1b" "4464\x1b"},
+        {&host::DriverLibrary::IndexCommand, 65536, "\x1b" "0\x1b"},
+        {&host::DriverLibrary::IndexCommand, 0xFFFFFFFF, "\x1b" "65535\x1b"},
+        {&host::DriverLibrary::SpeedCommand, 0, " @W1 "},
+        {&host::DriverLibrary::SpeedCommand, 5, " @W5 "},
+        {&host::DriverLibrary::SpeedCommand, 12, " @W9 "},
+        {&host::DriverLibrary::SpeedCommand, 65537, " @W9 "},  // all 32 bits compared
+        {&host::DriverLibrary::SpeedCommand, 0xFFFFFFFF, " @W9 "},
+        {&host::DriverLibrary::PitchCommand, 10, " @FA "},
+        {&host::DriverLibrary::PitchCommand, 65541, " @F5 "},  // the low 16 bits only
+        {&host::DriverLibrary::PitchCommand, 0xFFFFFFFF, " @FF "},
+        {&host::DriverLibrary::VolumeCommand, 16, " @AF "},
+        {&host::DriverLibrary::VolumeCommand, 0, " @A0 "},
+        {&host::DriverLibrary::VolumeCommand, 0xFFFFFFFF, " @AF "},
     };
     for (const BuilderCase& row : cases) {
-        EXPECT_EQ(driver.Call<const char*>(row.entry, row.argument), row.command)
-            << "entry " << static_cast<int>(row.entry) << " of " << row.argument;
+        EXPECT_EQ((driver.*row.build)(row.argument), row.command) << row.command << " from " << row.argument;
     }
-    EXPECT_EQ(driver.Text(Entry::FlushCommand), "\r");
+    EXPECT_EQ(driver.Text<Entry::FlushCommand>(), "\r");
 }
 
 TEST_F(DriverTest, BuildersShareOneBufferAndNamesAnother) {
-    const char* speed = driver.Call<const char*>(Entry::SpeedCommand, uint32_t{3});
-    const char* pitch = driver.Call<const char*>(Entry::PitchCommand, uint32_t{3});
+    const char* speed = driver.Call<Entry::SpeedCommand>(uint32_t{3});
+    const char* pitch = driver.Call<Entry::PitchCommand>(uint32_t{3});
     EXPECT_EQ(speed, pitch);
-    const char* voice = driver.Call<const char*>(Entry::GetVoiceName);
-    const char* language = driver.Call<const char*>(Entry::GetLanguage);
+    const char* voice = driver.Call<Entry::GetVoiceName>();
+    const char* language = driver.Call<Entry::GetLanguage>();
     EXPECT_EQ(voice, language);
     EXPECT_NE(voice, speed);
 }
@@ -68,7 +69,7 @@ struct VoiceCase {
 TEST_F(DriverTest, VoicesAreFoundByTheBeginningOfTheirName) {
     EXPECT_TRUE(driver.Voices().empty());
     EXPECT_EQ(driver.VoiceCommand(""), "");
-    EXPECT_EQ(driver.Call<int16_t>(Entry::GetVoicePitch, "John"), -1);
+    EXPECT_EQ(driver.Call<Entry::GetVoicePitch>("John"), -1);
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     const VoiceCase cases[] = {
         {"", " @V1 @D0 @Q0 ", 8, 5, 9},
@@ -81,9 +82,9 @@ TEST_F(DriverTest, VoicesAreFoundByTheBeginningOfTheirName) {
     };
     for (const VoiceCase& row : cases) {
         EXPECT_EQ(driver.VoiceCommand(row.name), row.command) << row.name;
-        EXPECT_EQ(driver.Call<int16_t>(Entry::GetVoicePitch, row.name.c_str()), row.pitch) << row.name;
-        EXPECT_EQ(driver.Call<int32_t>(Entry::GetVoiceSpeed, row.name.c_str()), row.speed) << row.name;
-        EXPECT_EQ(driver.Call<int32_t>(Entry::GetVoiceVolume, row.name.c_str()), row.volume) << row.name;
+        EXPECT_EQ(driver.Call<Entry::GetVoicePitch>(row.name.c_str()), row.pitch) << row.name;
+        EXPECT_EQ(driver.Call<Entry::GetVoiceSpeed>(row.name.c_str()), row.speed) << row.name;
+        EXPECT_EQ(driver.Call<Entry::GetVoiceVolume>(row.name.c_str()), row.volume) << row.name;
     }
 }
 

@@ -59,7 +59,7 @@ TEST_P(LanguageQuery, ReplyGivesResultAndList) {
     const LanguageCase& row = GetParam();
     OpenAndForget();
     emulator.SetLanguageReply(ScriptedReply::Bytes(row.reply));
-    EXPECT_EQ(driver.Call<int32_t>(Entry::QueryLanguages), row.result) << Escaped(row.reply);
+    EXPECT_EQ(driver.Call<Entry::QueryLanguages>(), row.result) << Escaped(row.reply);
     EXPECT_EQ(driver.Languages(), row.languages) << Escaped(row.reply);
     EXPECT_EQ(Escaped(Received()), Escaped(std::string("@L\r\0", 4)));
 }

@@ -44,7 +44,7 @@ TEST_F(LanguageSelection, TheCommandCarriesTheLanguagesPosition) {
     EXPECT_EQ(Escaped(driver.LanguageCommand("german")), Escaped("\r@=3\r" + std::string(102, ' ')));
     EXPECT_EQ(Escaped(driver.LanguageCommand("U S ENGLISH")), Escaped("\r@=1\r" + std::string(102, ' ')));
     // Names are compared whole: the default language name is not in the list.
-    const char* none = driver.Call<const char*>(Entry::LanguageCommand, "English");
+    const char* none = driver.Call<Entry::LanguageCommand>("English");
     ASSERT_NE(none, nullptr);
     EXPECT_STREQ(none, "");
 }
@@ -54,7 +54,7 @@ TEST_F(LanguageSelection, TheLanguagesSectionMapsWhatIsSpoken) {
     // A byte mapped to 0 still goes out; the length stays the text's.
     EXPECT_EQ(Escaped(SpeakAndReceive("a caf\xe9 z!")), Escaped(std::string("b cbfe \0!", 9)));
     // The two control sequences bypass the table.
-    driver.Call<int32_t>(Entry::SendUpperQ);
+    driver.Call<Entry::SendUpperQ>();
     EXPECT_EQ(Escaped(ReceiveAtLeast(3)), "\\x1b=Q");
 }
 

@@ -32,18 +32,18 @@ TEST_F(NullArguments, ReadAsTheNearestKnownCase) {
     const std::string letters260(260, 'a');
     const std::string letters10000(10000, 'a');
     const ArgumentCase cases[] = {
-        {"Speak(null)", [](Library d) { return N(d.Call<int32_t>(Entry::Speak, kNull)); }, "0"},
-        {"VoiceCommand(null)", [](Library d) { return Shown(d.Call<const char*>(Entry::VoiceCommand, kNull)); }, "\"\""},
-        {"LanguageCommand(null)", [](Library d) { return Shown(d.Call<const char*>(Entry::LanguageCommand, kNull)); },
+        {"Speak(null)", [](Library d) { return N(d.Call<Entry::Speak>(kNull)); }, "0"},
+        {"VoiceCommand(null)", [](Library d) { return Shown(d.Call<Entry::VoiceCommand>(kNull)); }, "\"\""},
+        {"LanguageCommand(null)", [](Library d) { return Shown(d.Call<Entry::LanguageCommand>(kNull)); },
          "\"\""},
-        {"GetVoicePitch(null)", [](Library d) { return N(d.Call<uint16_t>(Entry::GetVoicePitch, kNull)); }, "65535"},
-        {"GetVoiceSpeed(null)", [](Library d) { return N(d.Call<int32_t>(Entry::GetVoiceSpeed, kNull)); }, "-1"},
-        {"GetVoiceVolume(null)", [](Library d) { return N(d.Call<int32_t>(Entry::GetVoiceVolume, kNull)); }, "-1"},
-        {"ReadSettings(null)", [](Library d) { return N(d.Call<int32_t>(Entry::ReadSettings, kNull)); }, "0"},
+        {"GetVoicePitch(null)", [](Library d) { return N(d.Call<Entry::GetVoicePitch>(kNull)); }, "-1"},
+        {"GetVoiceSpeed(null)", [](Library d) { return N(d.Call<Entry::GetVoiceSpeed>(kNull)); }, "-1"},
+        {"GetVoiceVolume(null)", [](Library d) { return N(d.Call<Entry::GetVoiceVolume>(kNull)); }, "-1"},
+        {"ReadSettings(null)", [](Library d) { return N(d.Call<Entry::ReadSettings>(kNull)); }, "0"},
         {"ReadSettings(260 letters)",
-         [&](Library d) { return N(d.Call<int32_t>(Entry::ReadSettings, letters260.c_str())); }, "0"},
+         [&](Library d) { return N(d.Call<Entry::ReadSettings>(letters260.c_str())); }, "0"},
         {"ReadSettings(10000 letters)",
-         [&](Library d) { return N(d.Call<int32_t>(Entry::ReadSettings, letters10000.c_str())); }, "0"},
+         [&](Library d) { return N(d.Call<Entry::ReadSettings>(letters10000.c_str())); }, "0"},
     };
 
     // Values from a settings file, and a mark, that none of the calls may change.
@@ -57,16 +57,16 @@ TEST_F(NullArguments, ReadAsTheNearestKnownCase) {
     Forget();
     for (const ArgumentCase& row : cases) {
         EXPECT_EQ(row.result(driver), row.expected) << row.call;
-        EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 7) << row.call;
-        EXPECT_EQ(driver.Text(Entry::GetVoiceName), "Susan") << row.call;
+        EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 7) << row.call;
+        EXPECT_EQ(driver.Text<Entry::GetVoiceName>(), "Susan") << row.call;
     }
     EXPECT_EQ(Escaped(Received()), "") << "nothing goes to the synthesizer";
     EXPECT_EQ(PositionWithNothingPending(), (std::vector<int32_t>{12})) << "the last mark is kept";
 
     // A null port description is a port that cannot be opened.
     driver.Close();
-    EXPECT_EQ(driver.Call<int32_t>(Entry::Open, uint32_t{0}, kNull, uint32_t{0}, uint32_t{0}), 143);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 7) << "Open still read the settings";
+    EXPECT_EQ(driver.Call<Entry::Open>(uint32_t{0}, kNull, uint32_t{0}, uint32_t{0}), 143);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 7) << "Open still read the settings";
 }
 
 }  // namespace

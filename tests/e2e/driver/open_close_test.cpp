@@ -20,7 +20,7 @@ TEST_F(OpenClose, SendsTheResetStringThenAsksForLanguages) {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     EXPECT_EQ(Escaped(Received()), Escaped(kReset + kLanguageQuery));
     EXPECT_EQ(driver.Languages(), (std::vector<std::string>{"U S English", "UK English", "German"}));
-    EXPECT_EQ(driver.Text(Entry::GetSynthName), "TALVERN");
+    EXPECT_EQ(driver.Text<Entry::GetSynthName>(), "TALVERN");
 }
 
 TEST_F(OpenClose, ASilentSynthesizerIsAskedTwiceAndOpenStillSucceeds) {
@@ -28,27 +28,27 @@ TEST_F(OpenClose, ASilentSynthesizerIsAskedTwiceAndOpenStillSucceeds) {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     EXPECT_EQ(Escaped(Received()), Escaped(kReset + kLanguageQuery + kLanguageQuery));
     EXPECT_TRUE(driver.Languages().empty());
-    EXPECT_EQ(driver.Call<int32_t>(Entry::QueryLanguages), 148);
+    EXPECT_EQ(driver.Call<Entry::QueryLanguages>(), 148);
 }
 
 TEST_F(OpenClose, DefaultsWithoutASettingsFile) {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 5);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetVolume), 9);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetPitch), 8);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetPunctuation), 0);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetUpperCasePitchIncrement), 50);
-    EXPECT_EQ(driver.Text(Entry::GetVoiceName), "John");
-    EXPECT_EQ(driver.Text(Entry::GetLanguage), "English");
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 1u);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetPitchIncrease), 1);
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetVolumeIncrease), 1u);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetMinWordsInClause), 10);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetMaxWordsInClause), 50);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetMaxIndexDiff), 10);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetWordsCapacity), 100);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetWordsForceSpeak), 80);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetWordsAverageLength), 20);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 5);
+    EXPECT_EQ(driver.Call<Entry::GetVolume>(), 9);
+    EXPECT_EQ(driver.Call<Entry::GetPitch>(), 8);
+    EXPECT_EQ(driver.Call<Entry::GetPunctuation>(), 0);
+    EXPECT_EQ(driver.Call<Entry::GetUpperCasePitchIncrement>(), 50);
+    EXPECT_EQ(driver.Text<Entry::GetVoiceName>(), "John");
+    EXPECT_EQ(driver.Text<Entry::GetLanguage>(), "English");
+    EXPECT_EQ(driver.Call<Entry::GetSpeedIncrease>(), 1u);
+    EXPECT_EQ(driver.Call<Entry::GetPitchIncrease>(), 1);
+    EXPECT_EQ(driver.Call<Entry::GetVolumeIncrease>(), 1u);
+    EXPECT_EQ(driver.Call<Entry::GetMinWordsInClause>(), 10);
+    EXPECT_EQ(driver.Call<Entry::GetMaxWordsInClause>(), 50);
+    EXPECT_EQ(driver.Call<Entry::GetMaxIndexDiff>(), 10);
+    EXPECT_EQ(driver.Call<Entry::GetWordsCapacity>(), 100);
+    EXPECT_EQ(driver.Call<Entry::GetWordsForceSpeak>(), 80);
+    EXPECT_EQ(driver.Call<Entry::GetWordsAverageLength>(), 20);
     EXPECT_EQ(driver.Voices(), (std::vector<std::string>{"John", "Henry", "Sidney", "Susan", "Carol", "Laura"}));
 }
 
@@ -59,19 +59,19 @@ TEST_F(OpenClose, ReadsTheSettingsFileBesideTheLibrary) {
         "\r\n[General]\r\nSpeedIncrease=2\r\nwordscapacity=70000\r\n");
     Reload(copy.library());
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 20);  // values are not held within the ranges
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetPitch), 4464);
-    EXPECT_EQ(driver.Call<uint16_t>(Entry::GetWordsCapacity), 4464);
-    EXPECT_EQ(driver.Text(Entry::GetVoiceName), "");
-    EXPECT_EQ(driver.Text(Entry::GetLanguage), longLanguage.substr(0, 127));
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 2u);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetVolume), 9);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 20);  // values are not held within the ranges
+    EXPECT_EQ(driver.Call<Entry::GetPitch>(), 4464);
+    EXPECT_EQ(driver.Call<Entry::GetWordsCapacity>(), 4464);
+    EXPECT_EQ(driver.Text<Entry::GetVoiceName>(), "");
+    EXPECT_EQ(driver.Text<Entry::GetLanguage>(), longLanguage.substr(0, 127));
+    EXPECT_EQ(driver.Call<Entry::GetSpeedIncrease>(), 2u);
+    EXPECT_EQ(driver.Call<Entry::GetVolume>(), 9);
 
     // InitRanges puts the increases back to 1; the next Open reads the file again.
-    driver.Call<int32_t>(Entry::InitRanges);
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 1u);
+    driver.Call<Entry::InitRanges>();
+    EXPECT_EQ(driver.Call<Entry::GetSpeedIncrease>(), 1u);
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 2u);
+    EXPECT_EQ(driver.Call<Entry::GetSpeedIncrease>(), 2u);
 }
 
 // A library deep below Program Files or a home folder: its settings and its
@@ -92,7 +92,7 @@ TEST_F(OpenClose, ALongPathWithDotsInFolderNamesReadsTheFileBesideTheLibrary) {
     Reload(copy.library());
     emulator.SetRate(0);
     OpenAndForget();
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 3);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 3);
     driver.LanguageCommand("German");
     Forget();
     driver.Speak("a");
@@ -106,9 +106,9 @@ TEST_F(OpenClose, ReadSettingsWithAnotherFileReplacesOnlyTheKeysItHolds) {
     LibraryWithSettings other("[DefaultValues]\r\nVolume=12\r\n");
     std::string otherPath = other.library();
     otherPath = otherPath.substr(0, otherPath.rfind('.')) + ".TVS";
-    EXPECT_EQ(driver.Call<int32_t>(Entry::ReadSettings, otherPath.c_str()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetVolume), 12);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 3);
+    EXPECT_EQ(driver.Call<Entry::ReadSettings>(otherPath.c_str()), 0);
+    EXPECT_EQ(driver.Call<Entry::GetVolume>(), 12);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 3);
 }
 
 TEST_F(OpenClose, ASecondOpenKeepsThePortAndResetsTheSynthesizerAgain) {
@@ -145,10 +145,10 @@ TEST_F(OpenClose, AMissingDeviceGives143AfterTheSettingsWereRead) {
     missing = missing.substr(0, missing.find(':'));
     missing = (missing.rfind("COM", 0) == 0 ? std::string("COM42") : missing + "-missing") + ":9600,n,8,1";
     EXPECT_EQ(driver.Open(missing), 143);
-    EXPECT_EQ(driver.Text(Entry::GetSynthName), "TALVERN");
+    EXPECT_EQ(driver.Text<Entry::GetSynthName>(), "TALVERN");
     EXPECT_TRUE(driver.Voices().empty());
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 7);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::QueryLanguages), 148);  // no port: nothing to ask
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 7);
+    EXPECT_EQ(driver.Call<Entry::QueryLanguages>(), 148);  // no port: nothing to ask
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(Speech, StopSpeechSendsCanAndForgetsTheLastMark) {
 }
 
 TEST_F(Speech, UpperAndLowerQGoOutUnchanged) {
-    driver.Call<int32_t>(Entry::SendUpperQ);
-    driver.Call<int32_t>(Entry::SendLowerQ);
+    driver.Call<Entry::SendUpperQ>();
+    driver.Call<Entry::SendLowerQ>();
     EXPECT_EQ(Escaped(ReceiveAtLeast(6)), "\\x1b=Q\\x1b=q");
 }
 

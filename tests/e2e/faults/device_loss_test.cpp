@@ -55,7 +55,7 @@ protected:
             {"Speak", [this] { return driver.Speak("more \x1b" "3\x1b words"); }},
             {"Speak a long text", [this, longText] { return driver.Speak(longText + "\x1b" "4\x1b"); }},
             {"QueryIndexPosition", [this] { return driver.QueryIndexPosition(); }},
-            {"SendUpperQ", [this] { return driver.Call<int32_t>(host::Entry::SendUpperQ); }},
+            {"SendUpperQ", [this] { return driver.Call<host::Entry::SendUpperQ>(); }},
             {"StopSpeech", [this] { return driver.StopSpeech(); }},
             {"Speak after StopSpeech", [this] { return driver.Speak("\x1b" "5\x1b"); }},
             {"QueryIndexPosition after StopSpeech", [this] { return driver.QueryIndexPosition(); }},

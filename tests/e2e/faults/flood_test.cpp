@@ -127,7 +127,7 @@ TEST_F(LanguageFlood, OneQueryReadsTheFirst512Bytes) {
     for (const LanguageFloodCase& row : cases) {
         emulator.Reset();  // nothing of the last case left on the line
         emulator.SetLanguageReply(ScriptedReply::Bytes(row.reply));
-        EXPECT_EQ(driver.Call<int32_t>(Entry::QueryLanguages), row.result) << row.what;
+        EXPECT_EQ(driver.Call<Entry::QueryLanguages>(), row.result) << row.what;
         EXPECT_EQ(driver.Languages(), row.languages) << row.what;
     }
 }
@@ -149,7 +149,7 @@ TEST_F(LanguageFlood, ALateAnswerIsReadByTheRetry) {
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     EXPECT_EQ(driver.Languages(), kDefaultLanguages);
     EXPECT_EQ(Escaped(Received()), Escaped(kReset + kLanguageQuery + kLanguageQuery));
-    EXPECT_EQ(driver.Call<int32_t>(Entry::QueryLanguages), 0);
+    EXPECT_EQ(driver.Call<Entry::QueryLanguages>(), 0);
     EXPECT_EQ(driver.Languages(), kDefaultLanguages);
 }
 

@@ -76,9 +76,9 @@ TEST_F(LargeInput, NamesOfTenThousandCharactersMatchNothing) {
     for (const std::string& start : {std::string(), std::string("John"), std::string("German")}) {
         const std::string name = start + std::string(kLongName - start.size(), 'x');
         EXPECT_EQ(driver.VoiceCommand(name), "") << start;
-        EXPECT_EQ(driver.Call<int16_t>(Entry::GetVoicePitch, name.c_str()), -1) << start;
-        EXPECT_EQ(driver.Call<int32_t>(Entry::GetVoiceSpeed, name.c_str()), -1) << start;
-        EXPECT_EQ(driver.Call<int32_t>(Entry::GetVoiceVolume, name.c_str()), -1) << start;
+        EXPECT_EQ(driver.Call<Entry::GetVoicePitch>(name.c_str()), -1) << start;
+        EXPECT_EQ(driver.Call<Entry::GetVoiceSpeed>(name.c_str()), -1) << start;
+        EXPECT_EQ(driver.Call<Entry::GetVoiceVolume>(name.c_str()), -1) << start;
         EXPECT_EQ(driver.LanguageCommand(name), "") << start;
     }
     // Nothing was loaded or changed by them.
@@ -93,10 +93,10 @@ TEST_F(LargeInput, ASettingsPathOfTenThousandCharactersIsAMissingFile) {
     OpenAndForget();
     const std::string folder = std::filesystem::path(copy.library()).parent_path().string();
     const std::string path = folder + "/" + std::string(kLongName, 'x') + ".TVS";
-    EXPECT_EQ(driver.Call<int32_t>(Entry::ReadSettings, path.c_str()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 3);
-    EXPECT_EQ(driver.Text(Entry::GetVoiceName), "Carol");
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetVolume), 9);
+    EXPECT_EQ(driver.Call<Entry::ReadSettings>(path.c_str()), 0);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 3);
+    EXPECT_EQ(driver.Text<Entry::GetVoiceName>(), "Carol");
+    EXPECT_EQ(driver.Call<Entry::GetVolume>(), 9);
 }
 
 }  // namespace

@@ -103,11 +103,11 @@ TEST_P(BrokenSettings, OpenAndLanguageCommandGoOn) {
     std::cout << row.name << ": Open and LanguageCommand took " << took.count() << " ms\n";
     ASSERT_EQ(opened, 0);
     EXPECT_EQ(Escaped(command), Escaped(kLanguageCommand));
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), row.speed);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetVolume), 9);
-    EXPECT_EQ(driver.Text(Entry::GetVoiceName), "John");
-    EXPECT_EQ(driver.Text(Entry::GetLanguage), "English");
-    EXPECT_EQ(driver.Call<uint32_t>(Entry::GetSpeedIncrease), 1u);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), row.speed);
+    EXPECT_EQ(driver.Call<Entry::GetVolume>(), 9);
+    EXPECT_EQ(driver.Text<Entry::GetVoiceName>(), "John");
+    EXPECT_EQ(driver.Text<Entry::GetLanguage>(), "English");
+    EXPECT_EQ(driver.Call<Entry::GetSpeedIncrease>(), 1u);
     EXPECT_EQ(SendA(), row.sentForA);
 }
 
@@ -119,12 +119,12 @@ TEST_F(SettingsFault, AFileThatVanishesBetweenTwoOpensGivesTheDefaults) {
     Reload(copy.library());
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
     driver.LanguageCommand(kLanguage);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 3);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 3);
     EXPECT_EQ(SendA(), "b");
 
     std::filesystem::remove(SettingsPath(copy));
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 5);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 5);
     EXPECT_EQ(SendA(), "b") << "the table stays until another language is chosen";
     EXPECT_EQ(Escaped(driver.LanguageCommand("German")), Escaped("\r@=3\r" + std::string(102, ' ')));
     EXPECT_EQ(SendA(), "a");
@@ -143,7 +143,7 @@ TEST_F(SettingsFault, ANamedPipeIsNoSettingsFile) {
     ASSERT_EQ(mkfifo(SettingsPath(copy).c_str(), 0600), 0);
     Reload(copy.library());
     ASSERT_EQ(driver.Open(emulator.PortDescription()), 0);
-    EXPECT_EQ(driver.Call<int32_t>(Entry::GetSpeed), 5);
+    EXPECT_EQ(driver.Call<Entry::GetSpeed>(), 5);
     EXPECT_EQ(Escaped(driver.LanguageCommand(kLanguage)), Escaped(kLanguageCommand));
     EXPECT_EQ(SendA(), "a");
 #endif
