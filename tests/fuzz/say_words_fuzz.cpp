@@ -42,7 +42,7 @@ std::string PlainWords(std::string_view text) {
 
 void CheckClauses(const std::vector<cli::Clause>& clauses, const std::vector<std::string>& words, int32_t most,
                   cli::MarkMode mode) {
-    const size_t bound = static_cast<size_t>(std::clamp(most, 1, cli::kMostMarksPending));
+    const size_t bound = static_cast<size_t>(std::clamp(most, 1, cli::kMostWordsInClause));
     size_t next = 0;
     for (const cli::Clause& clause : clauses) {
         const size_t count = clause.words.size();

@@ -129,7 +129,7 @@ void PrintText(const Plan& plan, const std::vector<DeviceReport>& reports) {
     }
     std::vector<std::string> speeds;
     for (const std::string& settings : plan.settings) {
-        const std::string speed = std::to_string(LineSpeedOf("COM1:" + settings));
+        const std::string speed = std::to_string(host::LineSpeedOf("COM1:" + settings));
         if (std::find(speeds.begin(), speeds.end(), speed) == speeds.end()) speeds.push_back(speed);
     }
     std::cout << "Looked for the synthesizer on " << reports.size() << " serial device" << (reports.size() == 1 ? "" : "s")

@@ -192,7 +192,8 @@ private:
             const uint64_t nextQueryMs = feeder_.NextQueryMs(lastQueryEndedMs);
             if (feeder_.HasPendingMarks() && clock_.NowMs() >= nextQueryMs) {
                 const uint64_t started = clock_.NowMs();
-                feeder_.QueryAnswered(started, listener.Query());
+                const std::optional<int32_t> reached = listener.Query();
+                feeder_.QueryAnswered(started, clock_.NowMs(), reached);
                 lastQueryEndedMs = clock_.NowMs();
                 ReportImpossibleAnswer();
                 if (feeder_.TimedOut(lastQueryEndedMs)) {
@@ -219,7 +220,7 @@ private:
         FeedSettings feed;
         feed.wordsCapacity = session.driver().Call<Entry::GetWordsCapacity>();
         feed.wordsForceSpeak = session.driver().Call<Entry::GetWordsForceSpeak>();
-        feed.bitsPerSecond = LineSpeedOf(session.portDescription());
+        feed.marks.bitsPerSecond = host::LineSpeedOf(session.portDescription());
         return feed;
     }
 
@@ -270,7 +271,7 @@ private:
         EmulatorProcess* emulator = session_.emulator();
         if (emulator == nullptr) return;
         const uint64_t deadline =
-            clock_.NowMs() + SpeechFeeder::StallAllowanceMs(marks_ ? 0 : charactersSent_);
+            clock_.NowMs() + host::MarkTracker::SpeakingAllowanceMs(marks_ ? 0 : charactersSent_);
         while (!emulator->Idle() && clock_.NowMs() < deadline) {
             CheckForStops();
             WaitForEvents(static_cast<int>(kIdleCheckMs), watch_.descriptor());

@@ -67,7 +67,7 @@ void WordCounter::Feed(std::string_view piece) {
 }
 
 ClausePlanner::ClausePlanner(ClauseSettings settings, MarkMode mode)
-    : most_(static_cast<size_t>(std::clamp(settings.maxWordsInClause, 1, kMostMarksPending))),
+    : most_(static_cast<size_t>(std::clamp(settings.maxWordsInClause, 1, kMostWordsInClause))),
       least_(static_cast<size_t>(std::clamp<int32_t>(settings.minWordsInClause, 1, static_cast<int32_t>(most_)))),
       mode_(mode) {}
 

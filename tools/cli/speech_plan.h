@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mark_tracker.h"
+
 namespace cli {
 
 enum class MarkMode { Word, Sentence, None };
@@ -55,10 +57,9 @@ struct ClauseSettings {
     int32_t maxWordsInClause;
 };
 
-// Every index mark that is pending on the device is counted in two hex
-// digits, so a clause never carries more marks than that; with a mark per
-// word, a clause never holds more words.
-constexpr int32_t kMostMarksPending = 255;
+// A clause never carries more marks than the device can hold pending
+// (host::kMostMarksPending); with a mark per word, it never holds more words.
+constexpr int32_t kMostWordsInClause = static_cast<int32_t>(host::kMostMarksPending);
 
 struct Clause {
     std::vector<std::string> words;
@@ -67,7 +68,7 @@ struct Clause {
 };
 
 // Cuts words into clauses of minWordsInClause to maxWordsInClause words
-// (held within 1 to kMostMarksPending): a clause ends at the first word that
+// (held within 1 to kMostWordsInClause): a clause ends at the first word that
 // ends in punctuation once it holds the minimum, and at the maximum in any
 // case. Word marks go after every word; sentence marks after every word that
 // ends a sentence and at the end of every clause, so that each clause's end

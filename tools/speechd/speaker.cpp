@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <exception>
 
+#include "line_speed.h"
+
 namespace speechd {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Index numbers run from 1 (0 is the driver's "no mark sent") through the
-// 16 bits that IndexCommand keeps, then round again.
-constexpr int64_t kIndexNumbers = 65535;
-uint16_t IndexNumber(size_t piece) { return static_cast<uint16_t>(piece % kIndexNumbers + 1); }
+// The mark tracker counts in milliseconds of the steady clock.
+uint64_t Ms(Clock::time_point at) {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+}
+Clock::time_point AtMs(uint64_t ms) { return Clock::time_point(std::chrono::milliseconds(ms)); }
 
 // The device's settings, one bit each.
 enum SettingBit : unsigned { kLanguage = 1, kVoice = 2, kSpeed = 4, kPitch = 8, kVolume = 16, kAllSettings = 31 };
@@ -21,17 +24,17 @@ std::string MarkEvent(const std::string& name) { return "700-" + name + "\n700 I
 
 }  // namespace
 
+// Each piece ends in one index mark, so the tracker's marks are pieces.
 struct Speaker::Progress {
+    explicit Progress(host::MarkTrackerSettings settings) : tracker(settings) {}
+    host::MarkTracker tracker;
     size_t sent = 0;     // pieces given to the device
     size_t reached = 0;  // pieces the device has spoken
     size_t outstandingBytes = 0;
     std::vector<size_t> pieceBytes;
     std::vector<size_t> charactersThrough;  // spoken, up to each piece's end
     Clock::time_point lastQuery;
-    // An answer read right after a Speak may have been sent by the device
-    // before the new marks arrived, and would count them as spoken.
-    bool answerMayBeStale = false;
-    Clock::time_point lastAnswer = Clock::now();
+    Clock::time_point lastQueryEnded;
 };
 
 Speaker::Speaker(Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing)
@@ -103,6 +106,11 @@ void Speaker::WaitForQuery(Clock::time_point until) {
 }
 
 Clock::time_point Speaker::NextQuery(const SpeechJob& job, const Progress& progress) {
+    const Clock::time_point paced = PacedQuery(job, progress);
+    return AtMs(progress.tracker.NextQueryMs(Ms(progress.lastQueryEnded), Ms(paced)));
+}
+
+Clock::time_point Speaker::PacedQuery(const SpeechJob& job, const Progress& progress) {
     const Clock::time_point asked = progress.lastQuery;
     // A pause waits for the next resume point, wherever it is.
     if (PauseRequested(job.id)) return asked + timing_.pollInterval;
@@ -163,7 +171,7 @@ std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& wr
     return commands;
 }
 
-std::string Speaker::PieceText(const SpeechJob& job, size_t index) {
+std::string Speaker::PieceText(const SpeechJob& job, size_t index, uint32_t mark) {
     const Chunk& chunk = job.chunks[index];
     std::string text = chunk.capital ? synthesizer_.PitchCommand(job.capitalPitch.during) + chunk.text : chunk.text;
     // A clause boundary where speech-dispatcher put a sentence's end, and at
@@ -173,7 +181,7 @@ std::string Speaker::PieceText(const SpeechJob& job, size_t index) {
     }
     // Back to the message's pitch once the capital's clause is said.
     if (chunk.capital) text += synthesizer_.PitchCommand(job.capitalPitch.after);
-    return text + synthesizer_.IndexCommand(IndexNumber(index));
+    return text + synthesizer_.IndexCommand(static_cast<uint16_t>(mark));
 }
 
 void Speaker::StopInside(const SpeechJob& job) {
@@ -188,20 +196,24 @@ void Speaker::Feed(const SpeechJob& job, Progress& progress) {
     while (progress.sent < job.chunks.size() && channel_.IsSpeaking(job.id)) {
         if (progress.sent > progress.reached && progress.outstandingBytes >= timing_.aheadBytes) return;
         if (progress.sent > 0 && EndsAtResumePoint(job.chunks[progress.sent - 1]) && PauseRequested(job.id)) return;
-        const std::string text = PieceText(job, progress.sent);
+        const std::optional<uint32_t> mark = progress.tracker.MayMark(1);
+        if (!mark) return;  // its number waits until none is pending
+        const std::string text = PieceText(job, progress.sent, *mark);
         synthesizer_.Speak(text);
         progress.pieceBytes.push_back(text.size());
         const size_t before = progress.charactersThrough.empty() ? 0 : progress.charactersThrough.back();
         // The device pauses after a piece's words about as long as it takes
         // to say a character.
         const std::string& said = job.chunks[progress.sent].text;
-        progress.charactersThrough.push_back(before + said.size() + (said.empty() ? 0 : 1));
+        const size_t characters = said.size() + (said.empty() ? 0 : 1);
+        progress.charactersThrough.push_back(before + characters);
+        const Clock::time_point now = Clock::now();
+        progress.tracker.Sent({text.size(), characters, *mark, {characters}}, Ms(now));
         if (progress.sent == 0) {
-            pace_.StartMessage(job.settings.speed, Clock::now());
-            progress.lastQuery = Clock::now();
+            pace_.StartMessage(job.settings.speed, now);
+            progress.lastQuery = progress.lastQueryEnded = now;
         }
         progress.outstandingBytes += text.size();
-        progress.answerMayBeStale = true;
         if (++progress.sent == 1) channel_.Begin(job.id);
     }
 }
@@ -219,9 +231,15 @@ void Speaker::Speak(const SpeechJob& job) {
     if (!DeviceReady()) return EndUnspoken(job);
     unsigned written = 0;
     const std::string commands = SettingsCommands(job.settings, written);
-    if (!commands.empty()) synthesizer_.Speak(commands);
+    host::MarkTrackerSettings tracking;
+    tracking.bitsPerSecond = host::LineSpeedOf(link_.port());
+    tracking.silenceLimitMs = static_cast<uint64_t>(timing_.silenceLimit.count());
+    Progress progress(tracking);
+    if (!commands.empty()) {
+        synthesizer_.Speak(commands);
+        progress.tracker.Sent({commands.size(), 0, 0, {}}, Ms(Clock::now()));
+    }
 
-    Progress progress;
     const size_t count = job.chunks.size();
     while (true) {
         if (!channel_.IsSpeaking(job.id) || Quitting()) {
@@ -244,26 +262,25 @@ void Speaker::Speak(const SpeechJob& job) {
         const Clock::time_point askedBefore = progress.lastQuery;
         progress.lastQuery = Clock::now();
         const std::optional<int32_t> answer = synthesizer_.QueryReachedIndex();
-        const Clock::time_point now = Clock::now();
-        if (!answer) {
-            if (now - progress.lastAnswer < timing_.silenceLimit) continue;
-            log_.Error("the synthesizer has not answered for " + std::to_string(timing_.silenceLimit.count()) +
-                       " ms; the message is abandoned");
+        const Clock::time_point now = progress.lastQueryEnded = Clock::now();
+        const host::Answer verdict = progress.tracker.QueryAnswered(Ms(progress.lastQuery), Ms(now), answer);
+        if (const std::optional<int32_t> impossible = progress.tracker.TakeImpossibleAnswer()) {
+            log_.Info("ignored a position the synthesizer cannot have reached (mark " + std::to_string(*impossible) +
+                      "), and any more like it in this message");
+        }
+        const host::Stall stall = progress.tracker.StallAt(Ms(now));
+        if (stall != host::Stall::None) {
+            log_.Error(stall == host::Stall::Silent
+                           ? "the synthesizer has not answered for " + std::to_string(timing_.silenceLimit.count()) +
+                                 " ms; the message is abandoned"
+                           : "the synthesizer has reached no mark in longer than its text takes; the message is "
+                             "abandoned");
             Abandon(job);
             return;
         }
-        progress.lastAnswer = now;
-        if (progress.answerMayBeStale) {
-            progress.answerMayBeStale = false;
-            continue;
-        }
+        if (verdict != host::Answer::Believed) continue;
 
-        // The driver reports the last number sent minus the marks pending.
-        int64_t pending = static_cast<int64_t>(IndexNumber(progress.sent - 1)) - *answer;
-        if (pending < 0) pending += kIndexNumbers;
-        if (pending > static_cast<int64_t>(progress.sent - progress.reached)) continue;  // not an answer about these
-
-        const size_t reached = progress.sent - static_cast<size_t>(pending);
+        const size_t reached = static_cast<size_t>(progress.tracker.MarksReached());
         // The answer may be the one to the query before.
         if (reached > 0) pace_.Reached(progress.charactersThrough[reached - 1], now);
         if (reached < progress.sent) pace_.NotReached(progress.charactersThrough[reached], askedBefore);

@@ -18,6 +18,7 @@
 #include "capital_pitch.h"
 #include "device_link.h"
 #include "log.h"
+#include "mark_tracker.h"
 #include "message_chunks.h"
 #include "output_channel.h"
 #include "settings_mapping.h"
@@ -46,8 +47,10 @@ struct SpeakerTiming {
     // A device that has gone away is looked for again at the next message,
     // but no sooner than this after the last try.
     std::chrono::milliseconds reopenInterval{2000};
-    // A device that answers no query for this long is taken for gone: the
-    // message ends with 703 STOP rather than leave the server waiting.
+    // A device that answers no query for this long is taken for gone (as is
+    // one that reaches no mark in longer than its text takes, see
+    // host::MarkTracker): the message ends with 703 STOP rather than leave
+    // the server waiting.
     std::chrono::milliseconds silenceLimit{3000};
     // Text sent ahead of the device's position, enough to keep it talking
     // while the next answer comes in, little enough that a pause ends soon.
@@ -86,12 +89,14 @@ private:
     // The commands that give the device `wanted` where it may differ; adds
     // to `written` the settings they set.
     std::string SettingsCommands(const DeviceSettings& wanted, unsigned& written);
-    std::string PieceText(const SpeechJob& job, size_t index);
+    std::string PieceText(const SpeechJob& job, size_t index, uint32_t mark);
     // Stops the device in the middle of `job`: a capital's pitch may then be
     // what it holds.
     void StopInside(const SpeechJob& job);
-    // When to ask the device next how far it has got.
+    // When to ask the device next how far it has got: when the pace says
+    // something is due, as the mark tracker allows.
     std::chrono::steady_clock::time_point NextQuery(const SpeechJob& job, const Progress& progress);
+    std::chrono::steady_clock::time_point PacedQuery(const SpeechJob& job, const Progress& progress);
     // Waits until `until`, less when interrupted.
     void WaitForQuery(std::chrono::steady_clock::time_point until);
     // True when the device is there, opened again if need be; false when it

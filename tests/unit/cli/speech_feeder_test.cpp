@@ -1,5 +1,5 @@
-// Feeding clauses to the device: how much is queued, how many marks are
-// pending, how marks are numbered and which answers are believed.
+// Feeding clauses to the device: how much is queued, and the words that
+// the marks the tracker follows stand for.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,8 +34,9 @@ public:
     // after a write only takes in late answers, so two are made.
     void Reach(int32_t mark) {
         nowMs_ += 1000;
-        feeder_.QueryAnswered(nowMs_, mark);
-        feeder_.QueryAnswered(++nowMs_, mark);
+        feeder_.QueryAnswered(nowMs_, nowMs_, mark);
+        ++nowMs_;
+        feeder_.QueryAnswered(nowMs_, nowMs_, mark);
     }
     bool Finished() const { return next_ == clauses_.size() && !feeder_.HasPendingMarks(); }
     SpeechFeeder& feeder() { return feeder_; }
@@ -79,19 +80,9 @@ TEST(SpeechFeeder, AClauseLargerThanTheCapacityGoesOnceTheDeviceIsEmpty) {
     EXPECT_EQ(feed.SendNext(), Clause(1, 11));
 }
 
-TEST(SpeechFeeder, NeverMoreThan255MarksPending) {
-    Feed feed(600, 200, Capacity(10000, 10000));
-    EXPECT_EQ(feed.SendNext(), Clause(0, 1));
-    EXPECT_EQ(feed.SendNext(), Sent());
-    feed.Reach(144);  // 56 pending: 256 with the next clause
-    EXPECT_EQ(feed.SendNext(), Sent());
-    feed.Reach(145);
-    EXPECT_EQ(feed.SendNext(), Clause(1, 201));
-}
-
-TEST(SpeechFeeder, NumbersStartAgainFromOneOnlyWhenNothingIsPendingAndProgressNeverGoesBack) {
+TEST(SpeechFeeder, WordsSpokenFollowTheMarksAcrossTheirNumbersStartingAgain) {
     FeedSettings settings;
-    settings.lastMarkNumber = 10;
+    settings.marks.lastMarkNumber = 10;
     Feed feed(16, 4, settings);
     EXPECT_EQ(feed.SendNext(), Clause(0, 1));
     EXPECT_EQ(feed.SendNext(), Clause(1, 5));
@@ -104,7 +95,7 @@ TEST(SpeechFeeder, NumbersStartAgainFromOneOnlyWhenNothingIsPendingAndProgressNe
     EXPECT_EQ(feed.SendNext(), Clause(2, 1));
     // An answer to a query made before the new marks can have reached the
     // device tells nothing about them.
-    feed.feeder().QueryAnswered(feed.nowMs() + 10, 4);
+    feed.feeder().QueryAnswered(feed.nowMs() + 10, feed.nowMs() + 11, 4);
     EXPECT_EQ(feed.feeder().WordsSpoken(), 8u);
     // None of the new marks reached yet: still 8, not back to 0.
     feed.Reach(0);
@@ -119,80 +110,27 @@ TEST(SpeechFeeder, NumbersStartAgainFromOneOnlyWhenNothingIsPendingAndProgressNe
     EXPECT_EQ(feed.feeder().WordsSpoken(), 16u);
 }
 
+TEST(SpeechFeeder, AMarkAfterEachSentenceStandsForTheWordsUpToIt) {
+    SpeechFeeder feeder(FeedSettings{}, true);
+    const std::vector<cli::Clause> clauses =
+        PlanClauses({"One", "two", "three.", "Four", "five."}, {10, 10}, MarkMode::Sentence);
+    ASSERT_EQ(clauses.size(), 1u);
+    feeder.Sent(clauses[0], *feeder.MayGo(clauses[0]), 40, 0);
+    feeder.QueryAnswered(1000, 1001, 1);  // takes in late answers
+    EXPECT_EQ(feeder.WordsSpoken(), 0u);
+    EXPECT_EQ(feeder.WordsInSpeech(), 3u);
+    feeder.QueryAnswered(1020, 1021, 1);
+    EXPECT_EQ(feeder.WordsSpoken(), 3u);
+    EXPECT_EQ(feeder.WordsInSpeech(), 2u);
+    feeder.QueryAnswered(1040, 1041, 2);
+    EXPECT_EQ(feeder.WordsSpoken(), 5u);
+    EXPECT_FALSE(feeder.HasPendingMarks());
+}
+
 TEST(SpeechFeeder, WithoutMarksEverythingGoesAtOnce) {
     Feed feed(60, 10, Capacity(5, 0), false);
     for (size_t clause = 0; clause < 6; ++clause) EXPECT_EQ(feed.SendNext(), Clause(clause, 0));
     EXPECT_TRUE(feed.Finished());
-}
-
-// An answer naming a mark before the last one reached, or beyond the last
-// one sent (as "I-F" reads, -15 pending), is not believed: progress stays,
-// the time-out still runs, and the first such answer is told once.
-TEST(SpeechFeeder, PositionsThatCannotBeTrueAreIgnoredAndToldOnce) {
-    Feed feed(20, 10, FeedSettings{});
-    feed.SendNext();
-    feed.Reach(4);
-    feed.Reach(25);
-    EXPECT_EQ(feed.feeder().WordsSpoken(), 4u);
-    EXPECT_EQ(feed.feeder().TakeImpossibleAnswer(), 25);
-    feed.Reach(3);
-    EXPECT_EQ(feed.feeder().WordsSpoken(), 4u);
-    EXPECT_EQ(feed.feeder().TakeImpossibleAnswer(), std::nullopt);
-    EXPECT_TRUE(feed.feeder().TimedOut(feed.nowMs() + SpeechFeeder::StallAllowanceMs(20)));
-    feed.Reach(10);
-    EXPECT_FALSE(feed.feeder().HasPendingMarks());
-}
-
-// Only answers to queries made before a write can describe the device
-// without its text, and they are back within an allowance of their query
-// reaching it: however long the write takes on the line, progress is
-// believed again soon after it.
-TEST(SpeechFeeder, OnlyAnswersToQueriesMadeBeforeAWriteAreHeldBack) {
-    SpeechFeeder feeder(FeedSettings{}, true);
-    const std::vector<cli::Clause> clauses =
-        PlanClauses(std::vector<std::string>(20, "w"), {10, 10}, MarkMode::Word);
-    feeder.QueryAnswered(1000, std::nullopt);  // reaches the device at 1005
-    feeder.Sent(clauses[0], *feeder.MayGo(clauses[0]), 100000, 1010);  // 104 s at 9600 bit/s
-    feeder.QueryAnswered(1100, 3);  // may be the answer to the query at 1000
-    feeder.QueryAnswered(1110, 3);  // takes in any late answer
-    EXPECT_EQ(feeder.WordsSpoken(), 0u);
-    feeder.QueryAnswered(1160, 3);
-    EXPECT_EQ(feeder.WordsSpoken(), 3u);
-}
-
-// A fast device speaks what it holds in little more than the allowance, so
-// after a write the queries come when they can first be believed, not on the
-// steady pace.
-TEST(SpeechFeeder, AfterAWriteQueriesComeAsSoonAsTheirAnswersCanBeBelieved) {
-    SpeechFeeder feeder(FeedSettings{}, true);
-    const std::vector<cli::Clause> clauses =
-        PlanClauses(std::vector<std::string>(20, "w"), {10, 10}, MarkMode::Word);
-    feeder.QueryAnswered(1000, std::nullopt);  // reaches the device at 1005
-    EXPECT_EQ(feeder.NextQueryMs(1010), 1060u);
-    feeder.Sent(clauses[0], *feeder.MayGo(clauses[0]), 100, 1010);
-    EXPECT_EQ(feeder.NextQueryMs(1010), 1105u);  // every late answer is in
-    feeder.QueryAnswered(1105, 3);               // takes them in
-    EXPECT_EQ(feeder.WordsSpoken(), 0u);
-    // Its own answer is due once query and answer are through the line
-    // (9 bytes: 9 ms at 9600 bit/s) and the device has answered.
-    EXPECT_EQ(feeder.NextQueryMs(1120), 1134u);
-    feeder.QueryAnswered(1134, 3);
-    EXPECT_EQ(feeder.WordsSpoken(), 3u);
-    EXPECT_EQ(feeder.NextQueryMs(1150), 1200u);
-}
-
-TEST(SpeechFeeder, ItTimesOutWhenNoMarkIsReachedInTheTimeTheQueuedTextTakes) {
-    Feed feed(20, 10, FeedSettings{});
-    feed.SendNext();
-    // Ten words of two characters each.
-    const uint64_t allowance = SpeechFeeder::StallAllowanceMs(20);
-    EXPECT_FALSE(feed.feeder().TimedOut(allowance));
-    EXPECT_TRUE(feed.feeder().TimedOut(allowance + 1));
-    // A mark reached gives the rest its own time, counted from then.
-    feed.Reach(5);
-    const uint64_t reachedAt = feed.nowMs();
-    EXPECT_FALSE(feed.feeder().TimedOut(reachedAt + SpeechFeeder::StallAllowanceMs(10)));
-    EXPECT_TRUE(feed.feeder().TimedOut(reachedAt + SpeechFeeder::StallAllowanceMs(10) + 1));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/line_settings_description.h"
 
-namespace cli {
+namespace host {
 
 namespace {
 constexpr uint32_t kUsualSpeed = 9600;
@@ -19,4 +19,4 @@ uint32_t LineSpeedOf(std::string_view description) {
     return baudRate == 0 ? kUsualSpeed : baudRate;
 }
 
-}  // namespace cli
+}  // namespace host

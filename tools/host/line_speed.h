@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace cli {
+namespace host {
 
 uint32_t LineSpeedOf(std::string_view portDescription);
 
-}  // namespace cli
+}  // namespace host
