@@ -9,25 +9,11 @@
 
 #include "hex_codec.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 namespace e2e {
 
 namespace {
 
-constexpr std::intptr_t kNoSocket = -1;
-
 #ifdef _WIN32
-using NativeSocket = SOCKET;
-void CloseSocket(NativeSocket socket) { closesocket(socket); }
 // Windows programs see the Unix path that the test's environment gives;
 // under Wine the Linux root is drive Z:.
 std::string HostPath(std::string path) {
@@ -38,12 +24,8 @@ std::string HostPath(std::string path) {
     return "Z:" + path;
 }
 #else
-using NativeSocket = int;
-void CloseSocket(NativeSocket socket) { close(socket); }
 std::string HostPath(std::string path) { return path; }
 #endif
-
-NativeSocket Native(std::intptr_t socket) { return static_cast<NativeSocket>(socket); }
 
 std::string Decode(const std::string& hex, const std::string& what) {
     auto bytes = hex_codec::Decode(hex);
@@ -70,60 +52,16 @@ EmulatorClient::EmulatorClient() {
     if (address.empty() || portDescription_.empty()) {
         throw EmulatorError(std::string("the emulator info file ") + infoPath + " lacks control= or port=");
     }
-    Connect(address);
+    if (!control_.Connect(address)) throw EmulatorError("cannot connect to the emulator at " + address);
 }
 
-EmulatorClient::~EmulatorClient() {
-    if (socket_ != kNoSocket) CloseSocket(Native(socket_));
-#ifdef _WIN32
-    WSACleanup();
-#endif
-}
-
-void EmulatorClient::Connect(const std::string& address) {
-#ifdef _WIN32
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) throw EmulatorError("WSAStartup failed");
-#endif
-    size_t colon = address.rfind(':');
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(static_cast<uint16_t>(std::atoi(address.c_str() + colon + 1)));
-    peer.sin_addr.s_addr = inet_addr(address.substr(0, colon).c_str());
-    NativeSocket socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    socket_ = static_cast<std::intptr_t>(socket);
-    if (colon == std::string::npos || socket_ == kNoSocket ||
-        connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
-        throw EmulatorError("cannot connect to the emulator at " + address);
-    }
-}
-
-std::string EmulatorClient::ReadLine() {
-    // Only new bytes are searched: an answer may be megabytes long.
-    size_t end, searched = 0;
-    while ((end = unread_.find('\n', searched)) == std::string::npos) {
-        searched = unread_.size();
-        char buffer[4096];
-        int count = recv(Native(socket_), buffer, sizeof buffer, 0);
-        if (count <= 0) throw EmulatorError("the emulator closed the control connection");
-        unread_.append(buffer, static_cast<size_t>(count));
-    }
-    std::string line = unread_.substr(0, end);
-    unread_.erase(0, end + 1);
-    return line;
-}
+EmulatorClient::~EmulatorClient() = default;
 
 std::string EmulatorClient::Command(const std::string& line) {
-    std::string request = line + "\n";
-    for (size_t sent = 0; sent < request.size();) {
-        int count = send(Native(socket_), request.data() + sent, static_cast<int>(request.size() - sent), 0);
-        if (count <= 0) throw EmulatorError("cannot send to the emulator: " + line);
-        sent += static_cast<size_t>(count);
-    }
-    std::string answer = ReadLine();
-    if (answer == "ok") return {};
-    if (answer.rfind("ok ", 0) == 0) return answer.substr(3);
-    throw EmulatorError("emulator: \"" + line.substr(0, 80) + "\" gave \"" + answer + "\"");
+    const host::EmulatorControl::Reply reply = control_.Command(line);
+    if (reply.ok) return reply.value;
+    if (!control_.connected()) throw EmulatorError("the emulator's control channel failed at: " + line.substr(0, 80));
+    throw EmulatorError("emulator: \"" + line.substr(0, 80) + "\" gave \"" + reply.value + "\"");
 }
 
 void EmulatorClient::Reset() { Command("reset"); }

@@ -1,6 +1,6 @@
 // A test's handle on the synthesizer emulator: its control channel, and the
 // port description under which the library under test finds the emulated
-// device. Works in both builds (POSIX sockets on Linux, Winsock under Wine).
+// device, over the host core's client of the channel (both builds).
 //
 // The emulator is found through the file that TALVERN_EMULATOR_INFO names
 // (lines "control=127.0.0.1:PORT" and "port=DESCRIPTION"), which the
@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "emulator_control.h"
 
 namespace e2e {
 
@@ -88,11 +90,7 @@ public:
     std::string Command(const std::string& line);
 
 private:
-    void Connect(const std::string& address);
-    std::string ReadLine();
-
-    std::intptr_t socket_ = -1;
-    std::string unread_;
+    host::EmulatorControl control_;
     std::string portDescription_;
 };
 

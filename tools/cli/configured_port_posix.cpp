@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "configured_port.h"
-#include "module_config.h"
 #include "program_paths.h"
+#include "talvern_conf.h"
 
 namespace cli {
 
@@ -14,9 +14,7 @@ std::string ConfiguredPort(const std::string& path) {
         file = !own.empty() && FileExists(own) ? own : TALVERN_SPEECHD_CONFIG_DIR "/modules/talvern.conf";
     }
     if (!FileExists(file)) return std::string();
-    speechd::Log quiet;
-    quiet.SetLevel(0);
-    return speechd::ReadModuleConfig(file, quiet).port;
+    return host::ReadTalvernConf(file, host::TalvernConf{}).port;
 }
 
 }  // namespace cli

@@ -161,11 +161,14 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
     const Plan plan = MakePlan(options);
     // All at once: a silent device takes Open's two language queries at
     // every speed, and the driver holds one port a process.
-    std::vector<std::unique_ptr<ChildProcess>> children;
+    std::vector<std::unique_ptr<host::ChildProcess>> children;
     for (const Candidate& candidate : plan.devices) {
         std::vector<std::string> arguments = {"--library", library, "probe-device", candidate.name};
         arguments.insert(arguments.end(), plan.settings.begin(), plan.settings.end());
-        children.push_back(std::make_unique<ChildProcess>(arguments));
+        children.push_back(std::make_unique<host::ChildProcess>());
+        if (!children.back()->Start(host::ChildProcess::ThisProgram(), arguments)) {
+            throw Failure{ExitCode::Unexpected, "cannot start a child of talvern"};
+        }
     }
     std::vector<DeviceReport> reports;
     bool found = false;

@@ -39,7 +39,8 @@ void DeviceSession::Open() {
         portDescription_ = emulator_->PortDescription();
     }
     // What the driver gets: links followed, a device name with colons found.
-    const host::PortName name = host::ResolvePortName(portDescription_);
+    givenPort_ = portDescription_;
+    const host::PortName name = portName_ = host::ResolvePortName(portDescription_);
     const std::string cannotOpen = "cannot open the port \"" + portDescription_ + "\": ";
     if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
     portDescription_ = name.description;

@@ -9,7 +9,9 @@
 
 #include "emulator_process.h"
 
+#include "device_watch.h"
 #include "driver_library.h"
+#include "port_name.h"
 
 namespace cli {
 
@@ -40,6 +42,8 @@ public:
     const std::string& libraryPath() const { return libraryPath_; }
     // The description as the driver got it, once Open has resolved its device name.
     const std::string& portDescription() const { return portDescription_; }
+    // Watches the device that Open opened; call once it has.
+    host::DeviceWatch WatchDevice() const { return host::DeviceWatch(givenPort_, portName_); }
     // The emulator speaking in the device's place, or null.
     EmulatorProcess* emulator() const { return emulator_.get(); }
 
@@ -51,6 +55,8 @@ private:
     host::DriverLibrary driver_;
     std::string libraryPath_;
     std::string portDescription_;
+    std::string givenPort_;
+    host::PortName portName_;
     std::unique_ptr<EmulatorProcess> emulator_;
     bool opened_ = false;
 };

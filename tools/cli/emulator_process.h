@@ -3,8 +3,10 @@
 // reaches this program alone, which stops speech before the emulator goes.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "child_process.h"
+#include "emulator_control.h"
 
 namespace cli {
 
@@ -28,16 +30,14 @@ public:
     void Stop(LineSink eachLine = nullptr);
 
 private:
-    std::string Ask(const std::string& command);
     // Cleans up what the constructor made, then fails with the message.
     [[noreturn]] void Abandon(const std::string& message);
 
-    int pid_ = -1;
-    int output_ = -1;
+    host::ChildProcess process_;
+    host::EmulatorControl control_;
     std::string folder_;
     std::string transcriptPath_;
     std::string devicePath_;
-    int controlPort_ = 0;
     // How many bytes it had received at the last look.
     std::string lastReceived_;
 };

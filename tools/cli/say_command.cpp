@@ -151,7 +151,7 @@ public:
         : options_(options),
           session_(session),
           driver_(session.driver()),
-          watch_(session.portDescription()),
+          watch_(session.WatchDevice()),
           marks_(options.marks != MarkMode::None),
           feeder_(FeedValues(session), marks_),
           source_(input,
@@ -281,7 +281,7 @@ private:
     const SayOptions& options_;
     DeviceSession& session_;
     const host::DriverLibrary& driver_;
-    DeviceWatch watch_;
+    const host::DeviceWatch watch_;
     const bool marks_;
     SpeechFeeder feeder_;
     ClauseSource source_;

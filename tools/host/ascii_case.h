@@ -22,6 +22,18 @@ inline bool StartsWithIgnoringCase(std::string_view text, std::string_view prefi
     return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
+// White space as the text parsers of the hosts know it: space, tab, line
+// feed, vertical tab, form feed and carriage return.
+constexpr bool IsAsciiSpace(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+inline std::string_view TrimAsciiSpace(std::string_view text) noexcept {
+    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // The text with A to Z lowered: the key under which names that differ only
 // in case meet.
 inline std::string LowercaseAscii(std::string_view text) {

@@ -10,21 +10,15 @@ std::string DeviceLink::Open() {
     if (const int32_t result = synthesizer_.Open(name.description); result != 0) {
         return "cannot open the synthesizer's port \"" + port_ + "\" (driver result " + std::to_string(result) + ")";
     }
-    open_ = true;
-    device_ = name.missing ? std::string() : name.device;
+    watch_ = std::make_unique<host::DeviceWatch>(port_, name);
     return {};
 }
 
 void DeviceLink::Close() {
-    if (open_) synthesizer_.Close();
-    open_ = false;
+    if (watch_) synthesizer_.Close();
+    watch_.reset();
 }
 
-bool DeviceLink::Present() const {
-    if (!open_) return false;
-    if (device_.empty()) return true;
-    const host::PortName name = host::ResolvePortName(port_);
-    return !name.missing && name.device == device_;
-}
+bool DeviceLink::Present() const { return watch_ && !watch_->Gone(); }
 
 }  // namespace speechd

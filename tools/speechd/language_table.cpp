@@ -81,7 +81,7 @@ std::string_view Primary(std::string_view tag) { return tag.substr(0, tag.find('
 }  // namespace
 
 bool IsNoLanguage(std::string_view tag) {
-    const std::string normal = Normalised(Trim(tag));
+    const std::string normal = Normalised(host::TrimAsciiSpace(tag));
     return normal.empty() || normal == "c" || normal == "posix" || normal == "none";
 }
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     speechd::Log log;
     log.Info("sd_talvern " TALVERN_VERSION " starting");
     try {
-        speechd::ModuleConfig config;
+        speechd::ModuleConfig config = speechd::DefaultModuleConfig();
         if (argc > 1) {
             config = speechd::ReadModuleConfig(argv[1], log);
         } else {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "device_text.h"
+#include "ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {
@@ -28,7 +29,7 @@ std::vector<Chunk> SplitIntoChunks(const std::vector<SsmlPart>& parts, size_t ma
         }
         text.erase(0, start);
     }
-    if (chunks.empty() || !Trim(text).empty()) chunks.push_back({text, ""});
+    if (chunks.empty() || !host::TrimAsciiSpace(text).empty()) chunks.push_back({text, ""});
     return chunks;
 }
 

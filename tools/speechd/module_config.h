@@ -1,23 +1,18 @@
-// The module's configuration file, talvern.conf, in the form speech-dispatcher
-// uses for its own: one `Key value` a line, the value quoted or not, `#` for
-// comments.
+// talvern.conf as the module reads it (host::TalvernConf), with what it
+// finds told in the module's log.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "log.h"
+#include "talvern_conf.h"
 
 namespace speechd {
 
-struct ModuleConfig {
-    std::string port = "/dev/ttyUSB0:9600,n,8,1";  // TalvernPort
-    std::string library = TALVERN_DEFAULT_LIBRARY;  // TalvernLibrary
-};
+using ModuleConfig = host::TalvernConf;
 
-// Keys are matched case ignored; an unknown key or a line without a value is
-// logged and skipped.
-ModuleConfig ParseModuleConfig(std::string_view text, Log& log);
+// The values without a file: the driver library installed with the module.
+ModuleConfig DefaultModuleConfig();
 // A file that cannot be read is logged and gives the defaults.
 ModuleConfig ReadModuleConfig(const std::string& path, Log& log);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "settings_mapping.h"
+#include "ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {
@@ -62,7 +63,7 @@ bool IsUsed(std::string_view name) {
 
 }  // namespace
 
-std::string_view SettingName(std::string_view line) { return Trim(line.substr(0, line.find('='))); }
+std::string_view SettingName(std::string_view line) { return host::TrimAsciiSpace(line.substr(0, line.find('='))); }
 
 bool ApplySettingLines(SpeechSettings& settings, const std::vector<std::string>& lines,
                        std::vector<std::string>* unused) {
@@ -70,7 +71,9 @@ bool ApplySettingLines(SpeechSettings& settings, const std::vector<std::string>&
     for (const std::string& line : lines) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos) return false;
-        if (!Apply(updated, SettingName(line), Trim(std::string_view(line).substr(equals + 1)))) return false;
+        if (!Apply(updated, SettingName(line), host::TrimAsciiSpace(std::string_view(line).substr(equals + 1)))) {
+            return false;
+        }
     }
     settings = updated;
     if (unused != nullptr) {

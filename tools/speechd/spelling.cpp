@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "ascii_case.h"
 #include "device_text.h"
 #include "text_encoding.h"
-#include "text_util.h"
 
 namespace speechd {
 
@@ -51,7 +51,7 @@ std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const Cha
             // A line's end is one character however the text writes it.
             if (!c || *c == U'\r') continue;
             Chunk chunk = SpelledCharacter(*c, names, capitals);
-            if (!Trim(chunk.text).empty()) chunks.push_back(std::move(chunk));
+            if (!host::TrimAsciiSpace(chunk.text).empty()) chunks.push_back(std::move(chunk));
         }
     }
     if (chunks.empty()) chunks.push_back({"", ""});

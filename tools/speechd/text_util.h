@@ -7,7 +7,6 @@
 
 namespace speechd {
 
-std::string_view Trim(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);
 // A whole decimal integer with an optional sign; nothing for anything else.
 std::optional<long> ParseWholeInteger(std::string_view text);

@@ -4,19 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 #include "device_watch.h"
 
-namespace cli {
+namespace host {
 
 namespace {
 
 // A descriptor of ours, duplicated, that is open on the same device file.
 int DuplicateOf(const std::string& path) {
     struct stat device {};
-    if (stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return -1;
+    if (path.empty() || stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return -1;
     DIR* folder = opendir("/proc/self/fd");
     if (folder == nullptr) return -1;
     int found = -1;
@@ -35,19 +34,19 @@ int DuplicateOf(const std::string& path) {
 
 }  // namespace
 
-DeviceWatch::DeviceWatch(const std::string& portDescription)
-    : path_(portDescription.substr(0, portDescription.rfind(':'))), descriptor_(DuplicateOf(path_)) {}
+DeviceWatch::DeviceWatch(std::string description, const PortName& opened)
+    : description_(std::move(description)),
+      device_(opened.missing ? std::string() : opened.device),
+      descriptor_(DuplicateOf(device_)) {}
 
 DeviceWatch::~DeviceWatch() {
     if (descriptor_ >= 0) close(descriptor_);
 }
 
-bool DeviceWatch::Gone() const {
-    struct stat device {};
-    if (stat(path_.c_str(), &device) != 0) return true;
+bool DeviceWatch::HungUp() const {
     if (descriptor_ < 0) return false;
     pollfd line{descriptor_, 0, 0};
     return poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-}  // namespace cli
+}  // namespace host
