@@ -18,7 +18,7 @@ import subprocess
 import textwrap
 import unittest
 
-from harness import DaemonFixture, read_line, wait_for, without_index_traffic
+from harness import DaemonFixture, read_line, stop_process, wait_for, without_index_traffic
 
 NEEDED = ("orca", "Xvfb", "xdotool", "dbus-daemon")
 
@@ -74,18 +74,9 @@ class OrcaCheck(unittest.TestCase):
     def spawn(self, command):
         process = subprocess.Popen(command, env=self.environment, stdin=subprocess.DEVNULL, stdout=self.log,
                                    stderr=self.log)
-        self.addCleanup(self.end, process)
+        # Orca may take its time over SIGTERM; that is not what is checked.
+        self.addCleanup(stop_process, process, command[-1], must_heed_sigterm=False)
         return process
-
-    @staticmethod
-    def end(process):
-        # Orca may take its time over SIGTERM; it is not what is checked.
-        process.terminate()
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
     def spawn_reading(self, command_for_fd):
         """Starts a program that writes one line to the descriptor it is
@@ -94,7 +85,7 @@ class OrcaCheck(unittest.TestCase):
         process = subprocess.Popen(command_for_fd(writer), env=self.environment, pass_fds=(writer,),
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(writer)
-        self.addCleanup(self.end, process)
+        self.addCleanup(stop_process, process, "the program writing to its descriptor")
         with os.fdopen(reader, "rb", buffering=0) as stream:
             line = read_line(stream, 15)
         self.assertTrue(line, f"{command_for_fd(writer)[0]} did not start")
