@@ -1,6 +1,6 @@
 // The speech parameters that speech-dispatcher sets with SET, as it sends
 // them: numbers from -100 to 100, a voice type, a language code, a voice
-// name from LIST VOICES.
+// name from LIST VOICES, spelling on or off, how capitals are told apart.
 #pragma once
 
 #include <string>
