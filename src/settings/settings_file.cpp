@@ -4,6 +4,7 @@
 
 #include "driver/tts_interface.h"
 #include "platform/platform.h"
+#include "settings/settings_keys.h"
 #include "settings/settings_path.h"
 #include "synth/built_in_voices.h"
 
@@ -11,60 +12,41 @@ void TTSInterface::SettingsFilePath(char (&path)[kSettingsPathSize]) const noexc
     FormSettingsPath(modulePath, path);
 }
 
-void TTSInterface::SetOpenDefaults() noexcept {
-    const BuiltInVoice& first = builtInVoices[0];
-    minWordsInClause = 10;
-    maxIndexDiff = 10;
-    maxWordsInClause = 50;
-    wordsCapacity = 100;
-    wordsForceSpeak = 80;
-    wordsAverageLength = 20;
-    volumeIncrease = 1;
-    speedIncrease = 1;
-    pitchIncrease = 1;
-    volume = first.volume;
-    speed = first.speed;
-    pitch = static_cast<uint16_t>(first.pitch);
-    std::strcpy(voiceName, first.name);
-    punctuation = 0;
-    upperCasePitchIncrement = 50;
-    std::strcpy(language, "English");
-}
-
 namespace {
-constexpr char kDefaultValues[] = "DefaultValues";
-constexpr char kGeneral[] = "General";
+
+// The value Open gives a field, by the field's width.
+void SetDefault(int32_t& field, int32_t value) { field = value; }
+void SetDefault(uint16_t& field, uint16_t value) { field = value; }
+void SetDefault(char (&field)[128], const char* value) { std::strcpy(field, value); }
+void SetDefault(int32_t&, NoOpenDefault) {}
 
 // A missing key leaves the field as it is.
-void ReadInt(const char* section, const char* key, int32_t& field, const char* path) {
+void ReadNumber32(const char* section, const char* key, int32_t& field, const char* path) {
     field = platform::ProfileInt(section, key, field, path);
 }
-void ReadShort(const char* section, const char* key, uint16_t& field, const char* path) {
+void ReadNumber16(const char* section, const char* key, uint16_t& field, const char* path) {
     field = static_cast<uint16_t>(platform::ProfileInt(section, key, field, path));
 }
 void ReadText(const char* section, const char* key, char (&field)[128], const char* path) {
     platform::ProfileString(section, key, field, field, sizeof field, path);
 }
+// But a missing flag is off.
+void ReadFlag(const char* section, const char* key, int32_t& field, const char* path) {
+    field = platform::ProfileInt(section, key, 0, path) == 1 ? 1 : 0;
+}
+
 }  // namespace
 
-int32_t TTSInterface::ReadSettings(const char* path) noexcept {
-    ReadInt(kDefaultValues, "Volume", volume, path);
-    ReadInt(kDefaultValues, "Speed", speed, path);
-    ReadInt(kDefaultValues, "Pitch", pitch, path);
-    ReadShort(kDefaultValues, "Punctuation", punctuation, path);
-    ReadShort(kDefaultValues, "UpperCasePitchIncrement", upperCasePitchIncrement, path);
-    ReadText(kDefaultValues, "VoiceName", voiceName, path);
-    ReadText(kDefaultValues, "Language", language, path);
+void TTSInterface::SetOpenDefaults() noexcept {
+    const BuiltInVoice& first = builtInVoices[0];
+#define TALVERN_SET_DEFAULT(section, key, width, level, field, openDefault) SetDefault(field, openDefault);
+    TALVERN_SETTINGS_KEYS(TALVERN_SET_DEFAULT)
+#undef TALVERN_SET_DEFAULT
+}
 
-    ReadShort(kGeneral, "VolumeIncrease", volumeIncrease, path);
-    ReadShort(kGeneral, "PitchIncrease", pitchIncrease, path);
-    ReadShort(kGeneral, "SpeedIncrease", speedIncrease, path);
-    ReadInt(kGeneral, "MinWordsInClause", minWordsInClause, path);
-    ReadInt(kGeneral, "MaxWordsInClause", maxWordsInClause, path);
-    ReadInt(kGeneral, "MaxIndexDiff", maxIndexDiff, path);
-    ReadShort(kGeneral, "WordsCapacity", wordsCapacity, path);
-    ReadShort(kGeneral, "WordsForceSpeak", wordsForceSpeak, path);
-    ReadShort(kGeneral, "WordsAverageLength", wordsAverageLength, path);
-    useInternalVoices = platform::ProfileInt(kGeneral, "UseInternalVoices", 0, path) == 1 ? 1 : 0;
+int32_t TTSInterface::ReadSettings(const char* path) noexcept {
+#define TALVERN_READ_KEY(section, key, width, level, field, openDefault) Read##width(#section, #key, field, path);
+    TALVERN_SETTINGS_KEYS(TALVERN_READ_KEY)
+#undef TALVERN_READ_KEY
     return 0;
 }

@@ -16,10 +16,10 @@ namespace {
 
 using fuzz::Check;
 
-bool Within(int32_t value, speechd::Range range) { return value >= range.min && value <= range.max; }
+bool Within(int32_t value, host::Range range) { return value >= range.min && value <= range.max; }
 
-const speechd::DeviceProfile& Profile() {
-    static const speechd::DeviceProfile profile{
+const host::DeviceProfile& Profile() {
+    static const host::DeviceProfile profile{
         {{"Paul", 180, 122, 90}, {"Susan", 180, 208, 90}, {"Laura", 200, 300, 95}, {"Wide", 900, -5, 200}},
         {"English", "Deutsch", "Espanol"},
         {75, 600},
@@ -30,7 +30,7 @@ const speechd::DeviceProfile& Profile() {
 }
 
 bool IsProfileVoice(const std::string& name) {
-    for (const speechd::VoiceDefaults& voice : Profile().voices) {
+    for (const host::VoiceDefaults& voice : Profile().voices) {
         if (voice.name == name) return true;
     }
     return false;

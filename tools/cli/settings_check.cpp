@@ -14,6 +14,7 @@
 #include "ascii_case.h"
 #include "exit_codes.h"
 #include "platform/posix/profile_number.h"
+#include "settings/settings_keys.h"
 #include "synth/built_in_voices.h"
 #include "synth/device_strings.h"
 #include "translation/profile_file.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr size_t kTextLimit = 127;          // the driver keeps this much of a text value
 constexpr int32_t kCharacterBufferSize = 80;  // what the driver reads a character entry into
 
-enum class Kind { Number, Number16, Text };
+// The driver's own list of keys (settings/settings_keys.h).
+enum class Kind { Number32, Number16, Text, Flag };
 enum class Range { None, Speed, Pitch, Volume };
 
 struct KnownKey {
@@ -36,29 +38,16 @@ struct KnownKey {
 };
 
 constexpr KnownKey kKnownKeys[] = {
-    {"DefaultValues", "Volume", Kind::Number, Range::Volume},
-    {"DefaultValues", "Speed", Kind::Number, Range::Speed},
-    {"DefaultValues", "Pitch", Kind::Number, Range::Pitch},
-    {"DefaultValues", "Punctuation", Kind::Number16, Range::None},
-    {"DefaultValues", "UpperCasePitchIncrement", Kind::Number16, Range::None},
-    {"DefaultValues", "VoiceName", Kind::Text, Range::None},
-    {"DefaultValues", "Language", Kind::Text, Range::None},
-    {"General", "VolumeIncrease", Kind::Number16, Range::None},
-    {"General", "PitchIncrease", Kind::Number16, Range::None},
-    {"General", "SpeedIncrease", Kind::Number16, Range::None},
-    {"General", "MinWordsInClause", Kind::Number, Range::None},
-    {"General", "MaxWordsInClause", Kind::Number, Range::None},
-    {"General", "MaxIndexDiff", Kind::Number, Range::None},
-    {"General", "WordsCapacity", Kind::Number16, Range::None},
-    {"General", "WordsForceSpeak", Kind::Number16, Range::None},
-    {"General", "WordsAverageLength", Kind::Number16, Range::None},
-    {"General", "UseInternalVoices", Kind::Number, Range::None},
+#define TALVERN_KNOWN_KEY(section, key, width, level, field, openDefault) {#section, #key, Kind::width, Range::level},
+    TALVERN_SETTINGS_KEYS(TALVERN_KNOWN_KEY)
+#undef TALVERN_KNOWN_KEY
 };
 
 constexpr const char* kCharacterSectionPrefix = "AnsiToOem ";
 
 bool IsProfileSection(std::string_view name) {
-    return host::EqualsIgnoringCase(name, "DefaultValues") || host::EqualsIgnoringCase(name, "General");
+    return std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys),
+                       [&](const KnownKey& key) { return host::EqualsIgnoringCase(name, key.section); });
 }
 
 // Line numbers as an editor shows them: a line ends at CR LF, LF or CR.

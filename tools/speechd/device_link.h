@@ -13,7 +13,7 @@ namespace speechd {
 
 class DeviceLink {
 public:
-    DeviceLink(Synthesizer& synthesizer, std::string port) : synthesizer_(synthesizer), port_(std::move(port)) {}
+    DeviceLink(host::Synthesizer& synthesizer, std::string port) : synthesizer_(synthesizer), port_(std::move(port)) {}
 
     const std::string& port() const { return port_; }
     // Empty on success, otherwise why the port could not be opened.
@@ -24,7 +24,7 @@ public:
     bool Present() const;
 
 private:
-    Synthesizer& synthesizer_;
+    host::Synthesizer& synthesizer_;
     const std::string port_;
     std::unique_ptr<host::DeviceWatch> watch_;  // while open
 };

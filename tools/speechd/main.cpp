@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         } else {
             log.Info("no configuration file given; using the defaults");
         }
-        speechd::DriverSynthesizer synthesizer;
+        host::DriverSynthesizer synthesizer;
         speechd::OutputChannel output(STDOUT_FILENO);
         speechd::Session session(STDIN_FILENO, output, synthesizer, config, log);
         return session.Run() ? 0 : 1;

@@ -31,9 +31,9 @@ std::string Join(const std::vector<std::string>& lines, std::string_view separat
 
 std::string ListOf(const std::vector<std::string>& names) { return names.empty() ? "none" : Join(names, ", "); }
 
-std::vector<std::string> VoiceNames(const DeviceProfile& profile) {
+std::vector<std::string> VoiceNames(const host::DeviceProfile& profile) {
     std::vector<std::string> names;
-    for (const VoiceDefaults& voice : profile.voices) names.push_back(voice.name);
+    for (const host::VoiceDefaults& voice : profile.voices) names.push_back(voice.name);
     return names;
 }
 
@@ -69,7 +69,7 @@ std::string UnusedSettingNote(const std::string& line) {
 
 }  // namespace
 
-Session::Session(int input, OutputChannel& output, Synthesizer& synthesizer, ModuleConfig config, Log& log,
+Session::Session(int input, OutputChannel& output, host::Synthesizer& synthesizer, ModuleConfig config, Log& log,
                  SpeakerTiming timing)
     : input_(input),
       output_(output),
@@ -198,7 +198,7 @@ void Session::ListVoices(const Hold& hold) {
             if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
         }
         if (tags.empty()) tags.push_back("en");
-        for (const VoiceDefaults& voice : profile_->voices) {
+        for (const host::VoiceDefaults& voice : profile_->voices) {
             for (const std::string& tag : tags) lines += "200-" + voice.name + "\t" + tag + "\tnone\n";
         }
     }

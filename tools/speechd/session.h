@@ -24,7 +24,7 @@ constexpr size_t kMaxPieceBytes = 80;
 
 class Session {
 public:
-    Session(int input, OutputChannel& output, Synthesizer& synthesizer, ModuleConfig config, Log& log,
+    Session(int input, OutputChannel& output, host::Synthesizer& synthesizer, ModuleConfig config, Log& log,
             SpeakerTiming timing = {});
     ~Session();
 
@@ -49,12 +49,12 @@ private:
 
     LineReader input_;
     OutputChannel& output_;
-    Synthesizer& synthesizer_;
+    host::Synthesizer& synthesizer_;
     const ModuleConfig config_;
     Log& log_;
     DeviceLink link_;
     Speaker speaker_;
-    std::optional<DeviceProfile> profile_;  // once the device is open
+    std::optional<host::DeviceProfile> profile_;  // once the device is open
     SpeechSettings settings_;
     std::set<std::string> unusedReported_;  // names of settings logged as left alone
 };

@@ -44,24 +44,24 @@ std::string_view BuiltInVoiceForType(std::string_view type) {
     return row != nullptr ? row->voice : kVoiceTypes[0].voice;
 }
 
-int32_t ScaleAround(int value, Range range, int32_t middle) {
+int32_t ScaleAround(int value, host::Range range, int32_t middle) {
     middle = std::clamp(middle, range.min, std::max(range.min, range.max));
     value = std::clamp(value, -100, 100);
     return value >= 0 ? middle + RoundedShare(value, range.max - middle) : middle - RoundedShare(-value, middle - range.min);
 }
 
-const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name) {
-    for (const VoiceDefaults& voice : profile.voices) {
+const host::VoiceDefaults* FindVoice(const host::DeviceProfile& profile, std::string_view name) {
+    for (const host::VoiceDefaults& voice : profile.voices) {
         if (host::EqualsIgnoringCase(voice.name, name)) return &voice;
     }
     return nullptr;
 }
 
-DeviceSettings MapSettings(const SpeechSettings& settings, const DeviceProfile& profile) {
-    const VoiceDefaults* voice = settings.synthesisVoice.empty() ? nullptr : FindVoice(profile, settings.synthesisVoice);
+DeviceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile) {
+    const host::VoiceDefaults* voice = settings.synthesisVoice.empty() ? nullptr : FindVoice(profile, settings.synthesisVoice);
     if (voice == nullptr) voice = FindVoice(profile, BuiltInVoiceForType(settings.voiceType));
     if (voice == nullptr && !profile.voices.empty()) voice = &profile.voices.front();
-    const VoiceDefaults defaults = voice != nullptr ? *voice : VoiceDefaults{};
+    const host::VoiceDefaults defaults = voice != nullptr ? *voice : host::VoiceDefaults{};
 
     DeviceSettings device;
     device.voice = defaults.name;

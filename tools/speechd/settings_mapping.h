@@ -30,14 +30,14 @@ std::string_view BuiltInVoiceForType(std::string_view type);
 
 // -100 gives the range's minimum, 0 `middle` (the voice's own value, held
 // within the range), 100 its maximum; in between in proportion, rounded.
-int32_t ScaleAround(int value, Range range, int32_t middle);
+int32_t ScaleAround(int value, host::Range range, int32_t middle);
 
 // The voice named by synthesisVoice (whole name, case ignored) or else the
 // one for the voice type, else the device's first; the language for the tag,
 // else the device's first. The numbers are scaled around that voice's own.
-DeviceSettings MapSettings(const SpeechSettings& settings, const DeviceProfile& profile);
+DeviceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile);
 
 // The voice named `name` (case ignored), or null.
-const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name);
+const host::VoiceDefaults* FindVoice(const host::DeviceProfile& profile, std::string_view name);
 
 }  // namespace speechd

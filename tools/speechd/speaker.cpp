@@ -37,7 +37,7 @@ struct Speaker::Progress {
     Clock::time_point lastQueryEnded;
 };
 
-Speaker::Speaker(Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing)
+Speaker::Speaker(host::Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing)
     : synthesizer_(synthesizer), link_(link), channel_(channel), log_(log), timing_(timing) {}
 
 void Speaker::Start() { thread_ = std::thread([this] { Run(); }); }

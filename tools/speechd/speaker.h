@@ -61,7 +61,7 @@ class Speaker {
 public:
     // The device is opened through `link` already; the speaker opens it
     // again when it has gone away.
-    Speaker(Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing = {});
+    Speaker(host::Synthesizer& synthesizer, DeviceLink& link, OutputChannel& channel, Log& log, SpeakerTiming timing = {});
     ~Speaker() { Shutdown(); }
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
@@ -108,7 +108,7 @@ private:
     bool PauseRequested(uint64_t id);
     bool Quitting();
 
-    Synthesizer& synthesizer_;
+    host::Synthesizer& synthesizer_;
     DeviceLink& link_;
     OutputChannel& channel_;
     Log& log_;

@@ -12,12 +12,12 @@
 
 namespace speechd::testing {
 
-class FakeSynthesizer final : public Synthesizer {
+class FakeSynthesizer final : public host::Synthesizer {
 public:
     FakeSynthesizer();
 
     // What the driver reports after Open.
-    DeviceProfile profile;
+    host::DeviceProfile profile;
     std::string loadError;
     bool loadThrows = false;  // Load throws, as a failed allocation would
     int32_t openResult = 0;
@@ -25,7 +25,7 @@ public:
     std::string Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;
     void Close() override;
-    DeviceProfile Profile() override { return profile; }
+    host::DeviceProfile Profile() override { return profile; }
 
     void Speak(const std::string& text) override;
     void StopSpeech() override;

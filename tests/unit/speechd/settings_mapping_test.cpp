@@ -10,7 +10,7 @@ namespace {
 
 struct ScaleCase {
     int value;
-    Range range;
+    host::Range range;
     int32_t middle;
     int32_t expected;
 };

@@ -1,6 +1,8 @@
-// What the module needs of the synthesizer: the driver library's operations,
-// behind an interface so that the protocol side can be tested without one.
-// Every call comes from one thread at a time, as the driver's contract asks.
+// What a host that speaks needs of the synthesizer: the driver library's
+// operations, behind an interface so that a host's protocol and pacing can
+// be tested against a fake (DriverSynthesizer is the real one). Every call
+// comes from one thread at a time, as the driver's contract asks; that may
+// be a host's worker thread.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace speechd {
+namespace host {
 
 struct VoiceDefaults {
     std::string name;
@@ -29,7 +31,8 @@ struct DeviceProfile {
     Range speed;
     Range pitch;
     Range volume;
-    uint16_t upperCasePitchIncrement = 0;  // how much higher a capital letter is said
+    // GetUpperCasePitchIncrement, for a capital letter's pitch (capital_pitch.h).
+    uint16_t upperCasePitchIncrement = 0;
 };
 
 class Synthesizer {
@@ -59,4 +62,4 @@ public:
     virtual std::string FlushCommand() = 0;
 };
 
-}  // namespace speechd
+}  // namespace host

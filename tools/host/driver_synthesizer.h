@@ -4,7 +4,7 @@
 #include "driver_library.h"
 #include "synthesizer.h"
 
-namespace speechd {
+namespace host {
 
 class DriverSynthesizer final : public Synthesizer {
 public:
@@ -26,7 +26,7 @@ public:
     std::string FlushCommand() override;
 
 private:
-    host::DriverLibrary library_;
+    DriverLibrary library_;
 };
 
-}  // namespace speechd
+}  // namespace host

@@ -2,11 +2,9 @@
 
 #include "reached_index.h"
 
-namespace speechd {
+namespace host {
 
 namespace {
-
-using host::Entry;
 
 // The driver's ranges are unsigned; the levels that speech-dispatcher's
 // values are mapped onto lie well within 32 signed bits.
@@ -22,7 +20,7 @@ std::string DriverSynthesizer::Load(const std::string& libraryPath) {
 }
 
 int32_t DriverSynthesizer::Open(const std::string& portDescription) {
-    library_.SetIndexCallback(&host::RecordReachedIndex, 0);
+    library_.SetIndexCallback(&RecordReachedIndex, 0);
     return library_.Open(portDescription);
 }
 
@@ -63,4 +61,4 @@ std::string DriverSynthesizer::LanguageCommand(const std::string& language) {
 }
 std::string DriverSynthesizer::FlushCommand() { return library_.Text<Entry::FlushCommand>(); }
 
-}  // namespace speechd
+}  // namespace host
