@@ -31,11 +31,11 @@ DeviceSession::DeviceSession(const ConnectionOptions& options)
 
 DeviceSession::~DeviceSession() { Close(); }
 
-void DeviceSession::Open() {
+void DeviceSession::Open(EmulatorAudio audio) {
     if (portDescription_.empty()) {
         const std::string program = FindEmulator();
         if (program.empty()) throw Failure{ExitCode::NoDevice, NoPortAdvice()};
-        emulator_ = std::make_unique<EmulatorProcess>(program);
+        emulator_ = std::make_unique<EmulatorProcess>(program, audio);
         portDescription_ = emulator_->PortDescription();
     }
     // What the driver gets: links followed, a device name with colons found.

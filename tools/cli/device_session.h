@@ -31,7 +31,8 @@ public:
 
     // Opens the device. Failure(NoDevice) without --port where no emulator
     // can stand in, Failure(Port) when the driver cannot open the port.
-    void Open();
+    // `audio` tells how an emulator started for it speaks.
+    void Open(EmulatorAudio audio = EmulatorAudio::None);
     // Lets the driver set its defaults and read its settings file without a
     // device: Open with a description that names none fails before any
     // port is touched, and leaves those values behind.

@@ -22,14 +22,17 @@ void EmulatorProcess::Abandon(const std::string& message) {
     Fail(message);
 }
 
-EmulatorProcess::EmulatorProcess(const std::string& program) {
+EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio) {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "talvern-XXXXXX").string();
     if (error || mkdtemp(folder.data()) == nullptr) Fail("cannot make a folder for the emulator's transcript");
     folder_ = folder;
     transcriptPath_ = folder_ + "/transcript.log";
 
-    if (!process_.Start(program, {"--transcript", transcriptPath_, "--control", "0"}, host::ChildOptions{true})) {
+    if (!process_.Start(program,
+                        {"--transcript", transcriptPath_, "--control", "0", "--audio",
+                         audio == EmulatorAudio::Auto ? "auto" : "none"},
+                        host::ChildOptions{true})) {
         Abandon("cannot start the emulator " + program);
     }
     std::string control;

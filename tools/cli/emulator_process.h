@@ -10,11 +10,15 @@
 
 namespace cli {
 
+// Whether the emulator speaks aloud (on the sound output, silently where
+// there is none) or only writes its transcript.
+enum class EmulatorAudio { None, Auto };
+
 class EmulatorProcess {
 public:
     // Starts `program` and waits for its device path. Failure(NoDevice)
     // when it cannot be started or does not say where it listens.
-    explicit EmulatorProcess(const std::string& program);
+    EmulatorProcess(const std::string& program, EmulatorAudio audio);
     ~EmulatorProcess();
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;

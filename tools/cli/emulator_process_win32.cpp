@@ -6,7 +6,7 @@
 
 namespace cli {
 
-EmulatorProcess::EmulatorProcess(const std::string& program) {
+EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio) {
     throw Failure{ExitCode::NoDevice, "cannot start " + program + " on Windows"};
 }
 EmulatorProcess::~EmulatorProcess() = default;

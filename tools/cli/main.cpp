@@ -35,7 +35,7 @@ int Run(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
     app.footer(std::string("Without --port, on Linux, talvern starts talvern-emulator on a pseudo-terminal and "
-                           "uses it.\n\n") +
+                           "uses it; for say it speaks aloud where the machine has sound.\n\n") +
                cli::ExitCodeHelp());
 
     cli::ConnectionOptions connection;

@@ -314,7 +314,7 @@ int RunSay(const ConnectionOptions& connection, const SayOptions& options) {
     input.Start();
 
     DeviceSession session(connection);
-    session.Open();
+    session.Open(EmulatorAudio::Auto);  // heard where the machine has sound
     const std::string settings = SettingsCommands(session.driver(), options.voice);
     SayRun run(options, input, session);
     run.Speak(total.value_or(0), total.has_value(), settings);

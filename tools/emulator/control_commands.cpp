@@ -71,8 +71,8 @@ std::string Change(std::string_view name, std::string_view argument, Emulator& e
     if (name == "reply-delay" || name == "rate") {
         std::optional<double> value = ParseNonNegative(argument);
         if (!value) return Failed("expected a number of 0 or more");
-        if (name == "rate") synthesizer.SetRate(*value, emulator.Now());
-        else synthesizer.settings().replyDelayMs = *value;
+        if (name != "rate") synthesizer.settings().replyDelayMs = *value;
+        else if (!synthesizer.SetRate(*value, emulator.Now())) return Failed("with audio the time is the audio's");
         return Ok();
     }
     return Failed("unknown command \"" + std::string(name) + "\"");

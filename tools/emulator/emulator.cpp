@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control_commands.h"
+#include "speech_factory.h"
 
 namespace emulator {
 
@@ -40,6 +41,12 @@ bool Emulator::Start(std::string& error) {
         error = "signalfd failed";
         return false;
     }
+    // After the signals are blocked: the audio's threads take the same mask.
+    std::string notice;
+    std::unique_ptr<Speech> speech = MakeSpeech(options_, error, notice);
+    if (!speech) return false;
+    if (!notice.empty()) std::fprintf(stderr, "talvern-emulator: %s\n", notice.c_str());
+    synthesizer_.UseSpeech(std::move(speech));
     if (!pty_.Open(error)) return false;
     if (!options_.link.empty() && !PointLink(options_.link, pty_.slavePath(), error)) return false;
     watcher_.Watch(pty_.slavePath());
@@ -65,7 +72,10 @@ int Emulator::Run() {
     for (;;) {
         short portEvents = static_cast<short>(POLLIN | (outgoing_.empty() ? 0 : POLLOUT));
         std::vector<pollfd> entries = {
-            {signals_, POLLIN, 0}, {pty_.master(), portEvents, 0}, {watcher_.descriptor(), POLLIN, 0}};
+            {signals_, POLLIN, 0},
+            {pty_.master(), portEvents, 0},
+            {watcher_.descriptor(), POLLIN, 0},
+            {synthesizer_.WakeDescriptor(), POLLIN, 0}};
         if (options_.controlPort) control_.AppendPollEntries(entries);
         std::optional<timespec> timeout = PollTimeout();
         if (ppoll(entries.data(), entries.size(), timeout ? &*timeout : nullptr, nullptr) < 0 && errno != EINTR) {
@@ -76,7 +86,7 @@ int Emulator::Run() {
         // after the data before it).
         if (entries[2].revents != 0) ReportPortChanges();
         if ((entries[1].revents & POLLIN) != 0) ReadPort(true);
-        if (options_.controlPort) control_.Serve(&entries[3], handler);
+        if (options_.controlPort) control_.Serve(&entries[4], handler);
         Advance(Now());
         WriteDue();
     }

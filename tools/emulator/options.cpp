@@ -18,12 +18,20 @@ CLI::Validator ReplyValidator() {
 
 }  // namespace
 
+std::optional<AudioChoice> AudioChoice::Parse(const std::string& text) {
+    if (text == "none") return AudioChoice{};
+    if (text == "auto") return AudioChoice{Mode::Auto, {}};
+    if (text.rfind("wav:", 0) == 0 && text.size() > 4) return AudioChoice{Mode::Wav, text.substr(4)};
+    return std::nullopt;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options options;
     std::string languages = kDefaultLanguages;
     std::string indexReply = "auto";
     std::string languageReply = "auto";
     uint16_t controlPort = 0;
+    std::string audio = "none";
 
     CLI::App app("Plays the synthesizer on a pseudo-terminal. Prints the terminal's path, then the control\n"
                  "address (with --control), then the transcript; runs until SIGINT or SIGTERM.",
@@ -40,7 +48,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--languages", languages, "the languages announced, by name, separated by commas")
         ->type_name("NAMES")
         ->capture_default_str();
-    app.add_option("--rate", options.device.rate, "speaking time scale: 1 real time, 0 instant")
+    app.add_option("--audio", audio,
+                   "speak through espeak-ng: auto plays on the sound output (silence, with a notice, where\n"
+                   "there is none), wav:FILE writes a 16-bit mono WAV; none speaks silently by the clock")
+        ->type_name("auto|none|wav:FILE")
+        ->check(CLI::Validator(
+            [](std::string& text) { return AudioChoice::Parse(text) ? std::string() : "expected auto, none or wav:FILE"; },
+            ""))
+        ->capture_default_str();
+    CLI::Option* rate = app.add_option("--rate", options.device.rate,
+                                       "speaking time scale without audio: 1 real time, 0 instant")
         ->type_name("X")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -77,6 +94,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     std::optional<std::vector<Language>> announced = ParseLanguageList(languages, ',', error);
     if (!announced) {
         exitCode = app.exit(CLI::ValidationError("--languages", error));
+        return std::nullopt;
+    }
+    options.audio = *AudioChoice::Parse(audio);
+    if (options.audio.mode != AudioChoice::Mode::None && rate->count() > 0 && options.device.rate != 1) {
+        exitCode = app.exit(CLI::ValidationError("--rate", "with --audio " + audio +
+                                                               " the time is the audio's: leave out --rate"));
         return std::nullopt;
     }
     options.device.languages = *announced;

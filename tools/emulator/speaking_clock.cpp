@@ -5,15 +5,9 @@
 
 namespace emulator {
 
-namespace {
-
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\f'); }
-
-}  // namespace
-
 double SpeakingClock::SecondsPerCharacter() const { return rate_ / (6.0 + 2.0 * speed_); }
 
-std::vector<SpeakingClock::Happening> SpeakingClock::Advance(double now) {
+std::vector<Speech::Happening> SpeakingClock::Advance(double now) {
     std::vector<Happening> happened;
     credit_ += std::max(0.0, now - now_);
     now_ = now;
@@ -42,17 +36,7 @@ std::vector<SpeakingClock::Happening> SpeakingClock::Advance(double now) {
 }
 
 void SpeakingClock::QueueText(std::string_view text) {
-    std::string words;
-    for (char c : text) {
-        if (IsWhiteSpace(c)) {
-            wordBreakDue_ = wordsQueued_;
-            continue;
-        }
-        if (wordBreakDue_) words += ' ';
-        words += c;
-        wordBreakDue_ = false;
-        wordsQueued_ = true;
-    }
+    std::string words = spacing_.Take(text);
     if (words.empty()) return;
     if (chunkOpen_ && !queue_.empty() && queue_.back().kind == Item::Kind::Text) {
         queue_.back().text += words;
@@ -73,12 +57,18 @@ void SpeakingClock::QueueSpeed(int speed) {
     chunkOpen_ = false;
 }
 
-void SpeakingClock::EndClause() {
-    chunkOpen_ = false;
-    wordBreakDue_ = wordsQueued_;
+void SpeakingClock::QueueSetting(Setting setting, int value) {
+    if (setting == Setting::Speed) return QueueSpeed(value);
+    if (setting == Setting::Language) return EndClause();
+    EndChunk();
 }
 
-SpeakingClock::Dropped SpeakingClock::Stop() {
+void SpeakingClock::EndClause() {
+    chunkOpen_ = false;
+    spacing_.Break();
+}
+
+Speech::Dropped SpeakingClock::Stop() {
     Dropped dropped;
     for (const Item& item : queue_) {
         if (item.kind == Item::Kind::IndexMark) ++dropped.marks;
@@ -89,8 +79,7 @@ SpeakingClock::Dropped SpeakingClock::Stop() {
     marksQueued_ = 0;
     credit_ = 0;
     chunkOpen_ = false;
-    // Words that were dropped unspoken separate nothing.
-    wordsQueued_ = wordBreakDue_ = !spoken_.empty();
+    spacing_.Restart(!spoken_.empty());
     return dropped;
 }
 
@@ -101,7 +90,8 @@ void SpeakingClock::Clear(double rate) {
     rate_ = rate;
     speed_ = kDefaultSpeed;
     credit_ = 0;
-    chunkOpen_ = wordsQueued_ = wordBreakDue_ = false;
+    chunkOpen_ = false;
+    spacing_.Clear();
 }
 
 std::optional<double> SpeakingClock::NextDue() const {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "speaking_clock.h"
+
 namespace emulator {
 
 Synthesizer::Synthesizer(const DeviceSettings& defaults, Transcript& transcript)
-    : defaults_(defaults), settings_(defaults), transcript_(transcript), clock_(defaults.rate) {}
+    : defaults_(defaults), settings_(defaults), transcript_(transcript),
+      speech_(std::make_unique<SpeakingClock>(defaults.rate)) {}
 
 void Synthesizer::Receive(std::string_view bytes, double now) {
     Advance(now);
@@ -13,12 +16,16 @@ void Synthesizer::Receive(std::string_view bytes, double now) {
     for (const DeviceEvent& event : parser_.Feed(bytes)) Apply(event, now);
 }
 
-void Synthesizer::Advance(double now) { Report(clock_.Advance(now), now); }
+void Synthesizer::Advance(double now) { Report(speech_->Advance(now), now); }
 
-void Synthesizer::Report(const std::vector<SpeakingClock::Happening>& happened, double now) {
-    for (const SpeakingClock::Happening& happening : happened) {
-        if (happening.kind == SpeakingClock::Happening::Kind::TextSpoken) {
+void Synthesizer::Report(const std::vector<Speech::Happening>& happened, double now) {
+    for (const Speech::Happening& happening : happened) {
+        if (happening.kind == Speech::Happening::Kind::TextSpoken) {
             transcript_.Log(now, "text", {{"text", happening.text}});
+        } else if (happening.kind == Speech::Happening::Kind::UtteranceStarted) {
+            const EspeakVoice& voice = happening.voice;
+            transcript_.Log(now, "utterance", {{"voice", voice.name}, {"wpm", voice.wordsPerMinute},
+                                               {"pitch", voice.pitch}, {"amplitude", voice.amplitude}});
         } else {
             transcript_.Log(now, "index-reached", {{"pending", happening.pending}});
         }
@@ -29,29 +36,30 @@ void Synthesizer::Apply(const DeviceEvent& event, double now) {
     switch (event.kind) {
         case EventKind::Text:
             if (settings_.reportHeardText) transcript_.Log(now, "heard", {{"text", event.bytes}});
-            clock_.QueueText(event.bytes);
+            speech_->QueueText(event.bytes);
             // Spoken at once when the rate is 0.
             return Advance(now);
         case EventKind::Speed:
-            clock_.QueueSpeed(event.value);
+            speech_->QueueSetting(Speech::Setting::Speed, event.value);
             return transcript_.Log(now, "speed", {{"value", event.value}});
         case EventKind::Pitch:
         case EventKind::Volume:
-            clock_.EndChunk();
+            speech_->QueueSetting(event.kind == EventKind::Pitch ? Speech::Setting::Pitch : Speech::Setting::Volume,
+                                  event.letter);
             return transcript_.Log(now, event.kind == EventKind::Pitch ? "pitch" : "volume",
                                    {{"value", std::string(1, event.letter)}});
         case EventKind::Voice:
-            clock_.EndChunk();
+            speech_->QueueSetting(Speech::Setting::Voice, event.value);
             return transcript_.Log(now, "voice", {{"value", event.value}});
         case EventKind::VoiceOption:
-            clock_.EndChunk();
+            speech_->EndChunk();
             return transcript_.Log(now, "voice-option", {{"value", event.letter + std::to_string(event.value)}});
         case EventKind::IndexMark:
-            clock_.QueueIndexMark();
-            transcript_.Log(now, "index-sent", {{"pending", clock_.Pending()}});
+            speech_->QueueIndexMark();
+            transcript_.Log(now, "index-sent", {{"pending", speech_->Pending()}});
             return Advance(now);
         case EventKind::IndexQuery: {
-            int pending = clock_.Pending();
+            int pending = speech_->Pending();
             std::optional<std::string> reply = settings_.indexReply.Choose(IndexReply(pending));
             if (reply) Reply(*reply, now);
             if (reply) return transcript_.Log(now, "index-query", {{"pending", pending}, {"reply", *reply}});
@@ -64,30 +72,30 @@ void Synthesizer::Apply(const DeviceEvent& event, double now) {
             return transcript_.Log(now, "language-query");
         }
         case EventKind::LanguageSwitch: {
-            clock_.EndClause();
             size_t position = static_cast<size_t>(event.value);
             bool known = position >= 1 && position <= settings_.languages.size();
             std::string name = known ? settings_.languages[position - 1].name : std::string();
+            speech_->QueueSetting(Speech::Setting::Language, known ? settings_.languages[position - 1].code : 0);
             return transcript_.Log(now, "language", {{"value", event.value}, {"name", name}});
         }
         case EventKind::Flush:
-            clock_.EndClause();
+            speech_->EndClause();
             return transcript_.Log(now, "flush");
         case EventKind::Stop: {
-            SpeakingClock::Dropped dropped = clock_.Stop();
+            Speech::Dropped dropped = speech_->Stop();
             if (!dropped.spokenPart.empty()) transcript_.Log(now, "text", {{"text", dropped.spokenPart}});
             return transcript_.Log(now, "stop", {{"dropped-marks", dropped.marks},
                                                  {"dropped-characters", dropped.unspokenCharacters}});
         }
         case EventKind::UpperQ:
         case EventKind::LowerQ:
-            clock_.EndChunk();
+            speech_->EndChunk();
             return transcript_.Log(now, event.kind == EventKind::UpperQ ? "upper-q" : "lower-q");
         case EventKind::Reset:
-            clock_.EndClause();
+            speech_->EndClause();
             return transcript_.Log(now, "reset");
         case EventKind::Unknown:
-            clock_.EndChunk();
+            speech_->EndChunk();
             return transcript_.Log(now, "unknown", {{"value", event.bytes}});
     }
 }
@@ -117,7 +125,7 @@ std::string Synthesizer::TakeDueOutput(double now) {
 }
 
 std::optional<double> Synthesizer::NextDue() const {
-    std::optional<double> due = clock_.NextDue();
+    std::optional<double> due = speech_->NextDue();
     if (!output_.empty() && (!due || output_.front().due < *due)) due = output_.front().due;
     return due;
 }
@@ -125,15 +133,16 @@ std::optional<double> Synthesizer::NextDue() const {
 void Synthesizer::Reset() {
     settings_ = defaults_;
     parser_.Reset();
-    clock_.Clear(defaults_.rate);
+    speech_->Clear(defaults_.rate);
     received_.clear();
     output_.clear();
 }
 
-void Synthesizer::SetRate(double rate, double now) {
+bool Synthesizer::SetRate(double rate, double now) {
     Advance(now);
+    if (!speech_->SetRate(rate)) return false;
     settings_.rate = rate;
-    clock_.SetRate(rate);
+    return true;
 }
 
 }  // namespace emulator

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 #include "language_codes.h"
 #include "replies.h"
-#include "speaking_clock.h"
+#include "speech.h"
 #include "stream_parser.h"
 #include "transcript.h"
 
@@ -33,7 +34,9 @@ struct DeviceSettings {
 
 class Synthesizer {
 public:
+    // Speaks by the silent clock at the defaults' rate until UseSpeech.
     Synthesizer(const DeviceSettings& defaults, Transcript& transcript);
+    void UseSpeech(std::unique_ptr<Speech> speech) { speech_ = std::move(speech); }
 
     void Receive(std::string_view bytes, double now);
     // Brings speech up to `now`.
@@ -49,12 +52,15 @@ public:
     void DropOutput() { output_.clear(); }
 
     const std::string& Received() const { return received_; }
-    const std::string& Spoken() const { return clock_.Spoken(); }
-    int Pending() const { return clock_.Pending(); }
-    bool Idle() const { return clock_.Idle(); }
+    const std::string& Spoken() const { return speech_->Spoken(); }
+    int Pending() const { return speech_->Pending(); }
+    bool Idle() const { return speech_->Idle(); }
+    // Readable when speech has news that no clock foresaw; -1 when none.
+    int WakeDescriptor() const { return speech_->WakeDescriptor(); }
 
     DeviceSettings& settings() { return settings_; }
-    void SetRate(double rate, double now);
+    // False when speech keeps the audio's time.
+    bool SetRate(double rate, double now);
 
 private:
     struct ScheduledBytes {
@@ -64,13 +70,13 @@ private:
 
     void Apply(const DeviceEvent& event, double now);
     void Reply(const std::string& bytes, double now);
-    void Report(const std::vector<SpeakingClock::Happening>& happened, double now);
+    void Report(const std::vector<Speech::Happening>& happened, double now);
 
     DeviceSettings defaults_;
     DeviceSettings settings_;
     Transcript& transcript_;
     StreamParser parser_;
-    SpeakingClock clock_;
+    std::unique_ptr<Speech> speech_;
     std::string received_;
     std::deque<ScheduledBytes> output_;
 };

@@ -11,117 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "emulator_client.h"
+#include "running_emulator.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// One emulator process in a temporary folder, ended by SIGTERM.
-class RunningEmulator {
-public:
-    explicit RunningEmulator(std::vector<std::string> options = {}) {
-        char folder[] = "/tmp/talvern-emulator-test-XXXXXX";
-        folder_ = mkdtemp(folder);
-        link_ = folder_ + "/tty";
-        transcript_ = folder_ + "/transcript.json";
-        int output[2];
-        if (pipe(output) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            std::vector<std::string> arguments = {std::getenv("TALVERN_EMULATOR"), "--link", link_, "--control", "0",
-                                                  "--json", "--transcript", transcript_, "--rate", "0"};
-            arguments.insert(arguments.end(), options.begin(), options.end());
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(output[1]);
-        std::unique_ptr<FILE, int (*)(FILE*)> startup(fdopen(output[0], "r"), fclose);
-        char line[256];
-        if (fgets(line, sizeof line, startup.get()) != nullptr) firstLine_ = line;
-        if (fgets(line, sizeof line, startup.get()) != nullptr) secondLine_ = line;
-        std::ofstream(folder_ + "/emulator.info")
-            << "control=" << secondLine_.substr(secondLine_.find(' ') + 1) << "port=" << link_ << ":9600,n,8,1\n";
-        setenv("TALVERN_EMULATOR_INFO", (folder_ + "/emulator.info").c_str(), 1);
-    }
-
-    ~RunningEmulator() {
-        if (pid_ > 0) Stop();
-        std::remove(transcript_.c_str());
-        std::remove((folder_ + "/emulator.info").c_str());
-        rmdir(folder_.c_str());
-    }
-
-    // The exit status.
-    int Stop() {
-        kill(pid_, SIGTERM);
-        int status = -1;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-    const std::string& link() const { return link_; }
-    const std::string& firstLine() const { return firstLine_; }
-    const std::string& secondLine() const { return secondLine_; }
-    std::string Transcript() const { return ReadWholeFile(transcript_); }
-
-private:
-    pid_t pid_ = -1;
-    std::string folder_, link_, transcript_, firstLine_, secondLine_;
-};
-
-// The driver's end of the line, raw as a serial driver sets it.
-class Port {
-public:
-    explicit Port(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
-        termios settings{};
-        if (fd_ >= 0 && tcgetattr(fd_, &settings) == 0) {
-            cfmakeraw(&settings);
-            tcsetattr(fd_, TCSANOW, &settings);
-        }
-    }
-    ~Port() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool IsOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    bool Write(const std::string& bytes) const {
-        return write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    }
-    // Reads until `count` bytes have come or nothing more comes for a second.
-    std::string Read(size_t count) const {
-        std::string bytes;
-        pollfd entry{fd_, POLLIN, 0};
-        while (bytes.size() < count && poll(&entry, 1, 1000) > 0) {
-            char buffer[512];
-            ssize_t got = read(fd_, buffer, std::min(sizeof buffer, count - bytes.size()));
-            if (got <= 0) break;
-            bytes.append(buffer, static_cast<size_t>(got));
-        }
-        return bytes;
-    }
-
-private:
-    int fd_;
-};
+using emulator_test::Port;
+using emulator_test::RunningEmulator;
 
 std::string LinkTarget(const std::string& link) {
     char target[256] = {};
@@ -254,7 +154,7 @@ TEST_F(EmulatorProcess, TranscriptNotesOpenPurgeAndClose) {
 // At 1200 baud a byte takes 8.3 ms to arrive: a purge right after a long
 // write catches most of it on the line, as on a real port.
 TEST(PacedEmulator, PurgeDropsWhatTheLineHasNotDelivered) {
-    RunningEmulator emulator({"--line-baud", "1200"});
+    RunningEmulator emulator({"--rate", "0", "--line-baud", "1200"});
     e2e::EmulatorClient control;
     Port port(emulator.link());
     const std::string text(200, 'x');
