@@ -6,6 +6,7 @@ SD_TALVERN and TALVERN_LIBRARY.
 """
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -16,6 +17,17 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from emulator import Emulator, stop_process, wait_for  # noqa: E402,F401 - the tests import them from here
+
+SYSTEM_CONFIG = "/etc/speech-dispatcher/speechd.conf"
+
+
+INDEX_TRAFFIC = re.compile(r" @I\+ |@I\?\r|\x00")
+
+
+def without_index_traffic(received):
+    """What the device was sent without the module's index marks and
+    position queries: the text and the setting commands."""
+    return INDEX_TRAFFIC.sub("", received)
 
 
 def write_module_config(path, port):
@@ -111,22 +123,31 @@ class Module:
 
 
 class Daemon:
-    """speech-dispatcher on a socket of its own, with talvern as its default
-    module speaking to the device at `port`."""
+    """speech-dispatcher on a socket of its own, started from the system's
+    configuration with talvern as its default module speaking to the device
+    at `port`."""
 
-    def __init__(self, folder, port):
+    def __init__(self, folder, port, environment=None):
         self.folder = folder
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "modules"))
         module_config = os.path.join(config, "modules", "talvern.conf")
         write_module_config(module_config, port)
+        # The system's configuration, as a user has it (symbol preprocessing
+        # and all), with talvern as its only module.
+        with open(SYSTEM_CONFIG) as system:
+            system_lines = system.read()
         with open(os.path.join(config, "speechd.conf"), "w") as out:
-            out.write(f'AddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
+            out.write(system_lines)
+            out.write(f'\nAddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
             out.write('DefaultModule talvern\n')
             out.write('LogLevel 4\n')
+        clients = os.path.join(os.path.dirname(SYSTEM_CONFIG), "clients")
+        if os.path.isdir(clients):
+            os.symlink(clients, os.path.join(config, "clients"))
         self.socket_path = os.path.join(folder, "speechd.sock")
         self.address = "unix_socket:" + self.socket_path
-        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address)
+        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address, **(environment or {}))
         self.process = subprocess.Popen(
             ["speech-dispatcher", "-s", "-C", config, "-c", "unix_socket", "-S", self.socket_path, "-t", "0",
              "-L", folder, "-P", os.path.join(folder, "speechd.pid")],
@@ -170,9 +191,10 @@ class Daemon:
 class DaemonFixture:
     """A temporary folder with the emulator and the daemon in it. With
     `port_link`, the module is given that link (made in the folder, folders
-    and all) to the emulator's terminal in place of the terminal's own."""
+    and all) to the emulator's terminal in place of the terminal's own;
+    `environment` is added to the daemon's and its clients'."""
 
-    def __init__(self, rate=1.0, port_link=None):
+    def __init__(self, rate=1.0, port_link=None, environment=None):
         self.folder = tempfile.mkdtemp(prefix="speechd-test-")
         self.emulator = None
         self.daemon = None
@@ -185,7 +207,7 @@ class DaemonFixture:
                 os.symlink(self.emulator.link, link)
                 port = link + port[len(self.emulator.link):]
             self.port = port
-            self.daemon = Daemon(self.folder, port)
+            self.daemon = Daemon(self.folder, port, environment)
         except BaseException:
             self.close()
             raise

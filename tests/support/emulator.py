@@ -36,7 +36,7 @@ def read_line(stream, timeout):
         selector.close()
 
 
-def stop_process(process, name):
+def stop_process(process, name, must_heed_sigterm=True):
     if process.poll() is None:
         process.terminate()
         try:
@@ -44,7 +44,8 @@ def stop_process(process, name):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-            raise AssertionError(f"{name} ignored SIGTERM")
+            if must_heed_sigterm:
+                raise AssertionError(f"{name} ignored SIGTERM")
 
 
 class Emulator:
