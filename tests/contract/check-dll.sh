@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# The DLL exports exactly GetTTSInterface as ordinal 1 and
-# GetTTSInterfaceVersion as ordinal 2, undecorated, and imports system DLLs only.
+# The DLL is built for the given processor (i686 or x86_64), exports exactly
+# GetTTSInterface as ordinal 1 and GetTTSInterfaceVersion as ordinal 2,
+# undecorated, and imports system DLLs only.
+#
+#   check-dll.sh DLL i686|x86_64
 set -euo pipefail
-dump=$(i686-w64-mingw32-objdump -p "$1")
+case ${2:-} in
+  i686) format=pei-i386 ;;
+  x86_64) format=pei-x86-64 ;;
+  *) echo "usage: check-dll.sh DLL i686|x86_64" >&2; exit 2 ;;
+esac
+# Each processor's objdump reads only its own DLLs.
+if ! dump=$("$2-w64-mingw32-objdump" -p "$1" 2>&1); then
+  echo "not a DLL for $2: $dump"; exit 1
+fi
 status=0
+if ! grep -q "file format $format\$" <<<"$dump"; then
+  echo "not a $format DLL: $(grep -m1 'file format' <<<"$dump")"; status=1
+fi
 
 base=$(sed -nE 's/.*Ordinal Base ([0-9]+).*/\1/p' <<<"$dump")
 # "[ index] name": the ordinal is the ordinal base plus the index.
@@ -22,5 +36,5 @@ for name in $imports; do
     *) echo "imports a DLL that is not the system's: $name"; status=1 ;;
   esac
 done
-[[ $status == 0 ]] && echo "exports: $(tr '\n' ' ' <<<"$exports")" && echo "imports: $(tr '\n' ' ' <<<"$imports")"
+[[ $status == 0 ]] && echo "$format" && echo "exports: $(tr '\n' ' ' <<<"$exports")" && echo "imports: $(tr '\n' ' ' <<<"$imports")"
 exit $status

@@ -13,8 +13,13 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#ifdef __i386__
 #define METHOD __attribute__((thiscall))
 #define STDCALL __stdcall
+#else /* 64-bit Windows has one calling convention: the object comes first */
+#define METHOD
+#define STDCALL
+#endif
 typedef HMODULE Library;
 static Library LoadDriver(const char* path) { return LoadLibraryA(path); }
 static int UnloadDriver(Library library) { return FreeLibrary(library) != 0; }
@@ -143,8 +148,12 @@ static void CheckCallback(void) {
     CHECK(notify(driver, 12) == 77, "NotifyIndex passes the callback's result");
     CHECK(callbackCalls == 1 && callbackFirst == 5 && callbackSecond == 12, "callback got (%d, %d)", callbackFirst,
           callbackSecond);
+    /* Both values are 32 bits on every build, the sign bit included. */
+    CHECK(setCallback(driver, RecordingCallback, INT32_MIN) == 0 && notify(driver, 0x80000001u) == 77 &&
+              callbackFirst == INT32_MIN && callbackSecond == INT32_MIN + 1,
+          "callback got (%d, %d) for the smallest values", callbackFirst, callbackSecond);
     setCallback(driver, NULL, 0);
-    CHECK(notify(driver, 4) == 0 && callbackCalls == 1, "a null callback turns notification off");
+    CHECK(notify(driver, 4) == 0 && callbackCalls == 2, "a null callback turns notification off");
 }
 
 /* A callback that removes its own arguments must leave the driver's stack as

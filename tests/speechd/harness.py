@@ -6,106 +6,28 @@ SD_TALVERN and TALVERN_LIBRARY.
 """
 
 import os
-import selectors
+import re
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from emulator import Emulator, stop_process, wait_for  # noqa: E402,F401 - the tests import them from here
 
-def wait_for(condition, timeout):
-    """Asks `condition` every few milliseconds until it holds or the time is
-    up; gives its last answer."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.005)
+SYSTEM_CONFIG = "/etc/speech-dispatcher/speechd.conf"
 
 
-def read_line(stream, timeout):
-    """One line of a child's unbuffered output, or None when none comes in
-    time."""
-    selector = selectors.DefaultSelector()
-    selector.register(stream, selectors.EVENT_READ)
-    try:
-        if not selector.select(timeout):
-            return None
-        return stream.readline().decode().rstrip("\n")
-    finally:
-        selector.close()
+INDEX_TRAFFIC = re.compile(r" @I\+ |@I\?\r|\x00")
 
 
-def stop_process(process, name):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-            raise AssertionError(f"{name} ignored SIGTERM")
-
-
-class Emulator:
-    """The emulated synthesizer on a pty, and its control channel."""
-
-    def __init__(self, folder, rate, options=()):
-        self.link = os.path.join(folder, "tty")
-        self.transcript = os.path.join(folder, "transcript.log")
-        self.process = subprocess.Popen(
-            [os.environ["TALVERN_EMULATOR"], "--link", self.link, "--control", "0",
-             "--rate", str(rate), "--transcript", self.transcript, *options],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, bufsize=0, start_new_session=True)
-        read_line(self.process.stdout, 5)  # the terminal's path
-        control = read_line(self.process.stdout, 5)
-        if not control or not control.startswith("control "):
-            stop_process(self.process, "the emulator")
-            raise AssertionError("the emulator did not start")
-        host, port = control.split()[1].rsplit(":", 1)
-        self.socket = socket.create_connection((host, int(port)), timeout=5)
-        self.unread = b""
-        self.lock = threading.Lock()  # client callbacks ask too
-
-    @property
-    def port(self):
-        return self.link + ":9600,n,8,1"
-
-    def close(self):
-        self.socket.close()
-        stop_process(self.process, "the emulator")
-        self.process.stdout.close()
-
-    def command(self, line):
-        """One control command; the value after "ok"."""
-        with self.lock:
-            return self._command(line)
-
-    def _command(self, line):
-        self.socket.sendall(line.encode() + b"\n")
-        while b"\n" not in self.unread:
-            chunk = self.socket.recv(65536)
-            if not chunk:
-                raise AssertionError("the emulator closed its control channel")
-            self.unread += chunk
-        answer, self.unread = self.unread.split(b"\n", 1)
-        answer = answer.decode()
-        if answer != "ok" and not answer.startswith("ok "):
-            raise AssertionError(f"emulator: {line!r} gave {answer!r}")
-        return answer[3:]
-
-    def received(self):
-        """Every byte the driver has sent, as a latin-1 text."""
-        return bytes.fromhex(self.command("received")).decode("latin-1")
-
-    def spoken(self):
-        return bytes.fromhex(self.command("spoken")).decode("latin-1")
-
-    def idle(self):
-        return self.command("idle") == "1"
+def without_index_traffic(received):
+    """What the device was sent without the module's index marks and
+    position queries: the text and the setting commands."""
+    return INDEX_TRAFFIC.sub("", received)
 
 
 def write_module_config(path, port):
@@ -201,22 +123,31 @@ class Module:
 
 
 class Daemon:
-    """speech-dispatcher on a socket of its own, with talvern as its default
-    module speaking to the device at `port`."""
+    """speech-dispatcher on a socket of its own, started from the system's
+    configuration with talvern as its default module speaking to the device
+    at `port`."""
 
-    def __init__(self, folder, port):
+    def __init__(self, folder, port, environment=None):
         self.folder = folder
         config = os.path.join(folder, "config")
         os.makedirs(os.path.join(config, "modules"))
         module_config = os.path.join(config, "modules", "talvern.conf")
         write_module_config(module_config, port)
+        # The system's configuration, as a user has it (symbol preprocessing
+        # and all), with talvern as its only module.
+        with open(SYSTEM_CONFIG) as system:
+            system_lines = system.read()
         with open(os.path.join(config, "speechd.conf"), "w") as out:
-            out.write(f'AddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
+            out.write(system_lines)
+            out.write(f'\nAddModule "talvern" "{os.environ["SD_TALVERN"]}" "{module_config}"\n')
             out.write('DefaultModule talvern\n')
             out.write('LogLevel 4\n')
+        clients = os.path.join(os.path.dirname(SYSTEM_CONFIG), "clients")
+        if os.path.isdir(clients):
+            os.symlink(clients, os.path.join(config, "clients"))
         self.socket_path = os.path.join(folder, "speechd.sock")
         self.address = "unix_socket:" + self.socket_path
-        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address)
+        self.environment = dict(os.environ, SPEECHD_ADDRESS=self.address, **(environment or {}))
         self.process = subprocess.Popen(
             ["speech-dispatcher", "-s", "-C", config, "-c", "unix_socket", "-S", self.socket_path, "-t", "0",
              "-L", folder, "-P", os.path.join(folder, "speechd.pid")],
@@ -260,9 +191,10 @@ class Daemon:
 class DaemonFixture:
     """A temporary folder with the emulator and the daemon in it. With
     `port_link`, the module is given that link (made in the folder, folders
-    and all) to the emulator's terminal in place of the terminal's own."""
+    and all) to the emulator's terminal in place of the terminal's own;
+    `environment` is added to the daemon's and its clients'."""
 
-    def __init__(self, rate=1.0, port_link=None):
+    def __init__(self, rate=1.0, port_link=None, environment=None):
         self.folder = tempfile.mkdtemp(prefix="speechd-test-")
         self.emulator = None
         self.daemon = None
@@ -275,7 +207,7 @@ class DaemonFixture:
                 os.symlink(self.emulator.link, link)
                 port = link + port[len(self.emulator.link):]
             self.port = port
-            self.daemon = Daemon(self.folder, port)
+            self.daemon = Daemon(self.folder, port, environment)
         except BaseException:
             self.close()
             raise

@@ -34,6 +34,9 @@ public:
     bool Load(const std::string& path);
     void Unload();
     bool loaded() const { return object_ != nullptr; }
+    // The driver object: one per library loaded into a process, however
+    // many times or by whichever path it was loaded.
+    const void* object() const { return object_; }
     const std::string& error() const { return error_; }
     // The version the second export reports.
     uint32_t ExportedVersion() const;

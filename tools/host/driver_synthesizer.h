@@ -25,6 +25,10 @@ public:
     std::string LanguageCommand(const std::string& language) override;
     std::string FlushCommand() override;
 
+    // The library itself, for what only a driver has: the object's identity
+    // and the defaults the settings file gave.
+    const DriverLibrary& library() const { return library_; }
+
 private:
     DriverLibrary library_;
 };

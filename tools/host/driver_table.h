@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(__i386__)
 #define DRIVER_METHOD __attribute__((thiscall))
-#else
+#else  // one calling convention: the object is the first argument
 #define DRIVER_METHOD
 #endif
 

@@ -15,8 +15,12 @@ namespace speechd {
 struct Chunk {
     std::string text;  // device text (host::ToDeviceText)
     std::string mark;  // the message's mark at the end of the text; empty for one of the module's own
+    bool ownClause = false;  // a spelled character, which the device pauses after
+    bool capital = false;    // a capital letter, said at the capitals' pitch
 
-    bool operator==(const Chunk& other) const { return text == other.text && mark == other.mark; }
+    bool operator==(const Chunk& other) const {
+        return text == other.text && mark == other.mark && ownClause == other.ownClause && capital == other.capital;
+    }
 };
 
 // Cuts at every mark, and inside longer text at a space (or, with none,

@@ -5,9 +5,11 @@
 #include <new>
 #include <utility>
 
+#include "capital_pitch.h"
 #include "language_table.h"
 #include "message_chunks.h"
 #include "settings_mapping.h"
+#include "spelling.h"
 #include "ssml.h"
 #include "text_util.h"
 
@@ -42,10 +44,27 @@ std::string NameAsWords(std::string name) {
     return name;
 }
 
-std::vector<SsmlPart> MessageParts(const std::string& kind, const std::vector<std::string>& lines) {
-    if (kind == "SPEAK") return ParseSsml(Join(lines, "\n"));
+// The pieces of a message, spelled where the settings ask, with the
+// characters' names in the language the device will speak.
+std::vector<Chunk> MessageChunks(const std::string& kind, const std::vector<std::string>& lines,
+                                 const SpeechSettings& settings, const std::string& deviceLanguage) {
+    const CharacterNames& names = CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
+    if (kind == "SPEAK") {
+        const std::vector<SsmlPart> parts = ParseSsml(Join(lines, "\n"));
+        return settings.spelling ? SpellIntoChunks(parts, names, settings.capitals)
+                                 : SplitIntoChunks(parts, kMaxPieceBytes);
+    }
     const std::string line = lines.empty() ? std::string() : lines.front();
-    return {{SsmlPart::Kind::Text, kind == "CHAR" ? line : NameAsWords(line)}};
+    if (kind == "CHAR") return CharacterChunks(line, names, settings.capitals, kMaxPieceBytes);
+    return SplitIntoChunks({{SsmlPart::Kind::Text, NameAsWords(line)}}, kMaxPieceBytes);
+}
+
+// What the log says of a setting the module leaves alone.
+std::string UnusedSettingNote(const std::string& line) {
+    if (SettingName(line) == "punctuation_mode") {
+        return "SET " + line + " left to speech-dispatcher, whose symbol preprocessing names punctuation";
+    }
+    return "SET " + line + " accepted; the synthesizer has no use for it";
 }
 
 }  // namespace
@@ -186,7 +205,7 @@ void Session::ListVoices(const Hold& hold) {
     if (profile_) {
         std::vector<std::string> tags;
         for (const std::string& language : profile_->languages) {
-            const std::string tag = TagForDeviceLanguage(language);
+            const std::string tag = host::TagForDeviceLanguage(language);
             if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
         }
         if (tags.empty()) tags.push_back("en");
@@ -202,12 +221,16 @@ bool Session::Set(const Hold& hold) {
     const std::optional<std::vector<std::string>> lines = input_.ReadBlock();
     if (!lines) return false;
     const SpeechSettings previous = settings_;
-    if (!ApplySettingLines(settings_, *lines)) {
+    std::vector<std::string> unused;
+    if (!ApplySettingLines(settings_, *lines, &unused)) {
         log_.Error("SET refused: " + Join(*lines, " "));
         output_.Send(hold, "303 ERROR INVALID PARAMETER OR VALUE\n");
         return true;
     }
     ReportUnusableSettings(previous);
+    for (const std::string& line : unused) {
+        if (unusedReported_.insert(std::string(SettingName(line))).second) log_.Info(UnusedSettingNote(line));
+    }
     output_.Send(hold, "203 OK SETTINGS RECEIVED\n");
     return true;
 }
@@ -215,7 +238,7 @@ bool Session::Set(const Hold& hold) {
 void Session::ReportUnusableSettings(const SpeechSettings& previous) {
     if (!profile_) return;
     if (settings_.language != previous.language && !IsNoLanguage(settings_.language) &&
-        !DeviceLanguageFor(settings_.language, profile_->languages)) {
+        !host::DeviceLanguageFor(settings_.language, profile_->languages)) {
         log_.Error("no synthesizer language for \"" + settings_.language + "\" (the synthesizer has " +
                    ListOf(profile_->languages) + "); speaking " + MapSettings(settings_, *profile_).language);
     }
@@ -236,15 +259,19 @@ bool Session::Speak(const Hold& hold, const std::string& kind) {
         return true;
     }
     SpeechJob job;
+    job.settings = MapSettings(settings_, *profile_);
     try {
-        job.chunks = SplitIntoChunks(MessageParts(kind, *lines), kMaxPieceBytes);
+        job.chunks = MessageChunks(kind, *lines, settings_, job.settings.language);
     } catch (const std::bad_alloc&) {
         // The whole block has been read: the exchange goes on.
         log_.Error("a message too large for the memory left; not spoken");
         output_.Send(hold, "301 ERROR CANT SPEAK\n");
         return true;
     }
-    job.settings = MapSettings(settings_, *profile_);
+    // The device's levels are 16-bit; the pitch in force lies within them.
+    job.capitalPitch = host::CapitalLetterPitch(
+        static_cast<uint16_t>(job.settings.pitch), profile_->upperCasePitchIncrement,
+        {static_cast<uint16_t>(profile_->pitch.min), static_cast<uint16_t>(profile_->pitch.max)});
     job.id = output_.StartMessage(hold);
     output_.Send(hold, "200 OK SPEAKING\n");
     speaker_.Enqueue(std::move(job));

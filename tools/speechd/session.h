@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     Speaker speaker_;
     std::optional<host::DeviceProfile> profile_;  // once the device is open
     SpeechSettings settings_;
+    std::set<std::string> unusedReported_;  // names of settings logged as left alone
 };
 
 }  // namespace speechd

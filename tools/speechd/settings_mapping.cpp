@@ -37,6 +37,11 @@ int32_t RoundedShare(int value, int32_t span) {
 
 }  // namespace
 
+bool IsNoLanguage(std::string_view tag) {
+    const std::string normal = host::NormalisedLanguageTag(host::TrimAsciiSpace(tag));
+    return normal.empty() || normal == "c" || normal == "posix" || normal == "none";
+}
+
 bool IsVoiceType(std::string_view type) { return FindVoiceType(type) != nullptr; }
 
 std::string_view BuiltInVoiceForType(std::string_view type) {
@@ -69,7 +74,7 @@ DeviceSettings MapSettings(const SpeechSettings& settings, const host::DevicePro
     device.pitch = ScaleAround(settings.pitch, profile.pitch, defaults.pitch);
     device.volume = ScaleAround(settings.volume, profile.volume, defaults.volume);
     std::optional<std::string> language;
-    if (!IsNoLanguage(settings.language)) language = DeviceLanguageFor(settings.language, profile.languages);
+    if (!IsNoLanguage(settings.language)) language = host::DeviceLanguageFor(settings.language, profile.languages);
     if (!language && !profile.languages.empty()) language = profile.languages.front();
     device.language = language.value_or(std::string());
     return device;

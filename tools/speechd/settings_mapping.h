@@ -22,6 +22,10 @@ struct DeviceSettings {
     std::string language;  // empty when the device listed no languages
 };
 
+// True for what the server sends when no language is asked for: its "C"
+// locale's "c", "none", or nothing.
+bool IsNoLanguage(std::string_view tag);
+
 bool IsVoiceType(std::string_view type);
 // The built-in voice for a voice type: male1 to male3 the three men's voices,
 // female1 to female3 the three women's, the children's types the highest of

@@ -195,11 +195,23 @@ std::string Speaker::SettingsCommands(const DeviceSettings& wanted, unsigned& wr
 
 std::string Speaker::PieceText(const SpeechJob& job, size_t index, uint32_t mark) {
     const Chunk& chunk = job.chunks[index];
-    std::string text = chunk.text;
+    std::string text = chunk.capital ? synthesizer_.PitchCommand(job.capitalPitch.during) + chunk.text : chunk.text;
     // A clause boundary where speech-dispatcher put a sentence's end, and at
     // the end, so that a device that waits for one says everything.
-    if (EndsAtResumePoint(chunk) || index + 1 == job.chunks.size()) text += synthesizer_.FlushCommand();
+    if (chunk.ownClause || EndsAtResumePoint(chunk) || index + 1 == job.chunks.size()) {
+        text += synthesizer_.FlushCommand();
+    }
+    // Back to the message's pitch once the capital's clause is said.
+    if (chunk.capital) text += synthesizer_.PitchCommand(job.capitalPitch.after);
     return text + synthesizer_.IndexCommand(static_cast<uint16_t>(mark));
+}
+
+void Speaker::StopInside(const SpeechJob& job) {
+    synthesizer_.StopSpeech();
+    // The stop may drop the command that takes a capital's pitch back.
+    if (std::any_of(job.chunks.begin(), job.chunks.end(), [](const Chunk& chunk) { return chunk.capital; })) {
+        knownSettings_ &= ~kPitch;
+    }
 }
 
 void Speaker::Feed(const SpeechJob& job, Progress& progress) {
@@ -253,7 +265,7 @@ void Speaker::Speak(const SpeechJob& job) {
     const size_t count = job.chunks.size();
     while (true) {
         if (!channel_.IsSpeaking(job.id) || Quitting()) {
-            synthesizer_.StopSpeech();
+            StopInside(job);
             // This message's settings may have been purged with its text
             // unless the device has reached a mark after them; the others it
             // still holds.
@@ -315,7 +327,7 @@ void Speaker::Speak(const SpeechJob& job) {
         PublishReached(job.id, progress.reached);
         if (ended) events += "702 END\n";
         if (paused) {
-            if (progress.reached < progress.sent) synthesizer_.StopSpeech();
+            if (progress.reached < progress.sent) StopInside(job);
             events += "704 PAUSE\n";
         }
         if (!events.empty() && !channel_.SendEvents(job.id, events, ended || paused)) continue;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "capital_pitch.h"
 #include "device_link.h"
 #include "log.h"
 #include "mark_tracker.h"
@@ -30,6 +31,7 @@ struct SpeechJob {
     uint64_t id = 0;  // the OutputChannel's message number
     std::vector<Chunk> chunks;
     DeviceSettings settings;
+    host::CapitalPitch capitalPitch{};  // for a capital letter in it, and after it
 };
 
 struct SpeakerTiming {
@@ -91,6 +93,9 @@ private:
     // to `written` the settings they set.
     std::string SettingsCommands(const DeviceSettings& wanted, unsigned& written);
     std::string PieceText(const SpeechJob& job, size_t index, uint32_t mark);
+    // Stops the device in the middle of `job`: a capital's pitch may then be
+    // what it holds.
+    void StopInside(const SpeechJob& job);
     // When to ask the device next how far it has got: when the pace says
     // something is due, as the mark tracker allows.
     std::chrono::steady_clock::time_point NextQuery(const SpeechJob& job, const Progress& progress);

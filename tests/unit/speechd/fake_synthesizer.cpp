@@ -13,6 +13,7 @@ FakeSynthesizer::FakeSynthesizer() {
     profile.speed = {1, 9};
     profile.pitch = {0, 15};
     profile.volume = {0, 15};
+    profile.upperCasePitchIncrement = 4;
 }
 
 std::string FakeSynthesizer::Load(const std::string& libraryPath) {

@@ -312,5 +312,100 @@ TEST(Session, SetsTheDeviceAndLogsWhatItCannotMap) {
     EXPECT_NE(logged.find("no synthesizer voice \"Robbie\""), std::string::npos) << logged;
 }
 
+TEST(Session, LogsEachSettingItLeavesAloneOnce) {
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    module.Exchange("INIT");
+    for (const char* value : {"0", "50"}) {
+        EXPECT_EQ(module.Exchange("SET", std::string("pitch_range=") + value + "\npunctuation_mode=all\nrate=3").back(),
+                  "203 OK SETTINGS RECEIVED");
+    }
+    const std::string logged = module.Logged();
+    const auto count = [&](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("pitch_range=0"), 1u) << logged;
+    EXPECT_EQ(count("pitch_range"), 1u) << logged;
+    EXPECT_EQ(count("punctuation_mode=all left to speech-dispatcher"), 1u) << logged;
+    EXPECT_EQ(count("rate"), 0u) << logged;
+}
+
+struct SpokenCase {
+    std::string settings;
+    std::string command;
+    std::string text;
+    Lines pieces;  // what the device is sent after the settings
+};
+
+class SpokenAs : public ::testing::TestWithParam<SpokenCase> {};
+
+TEST_P(SpokenAs, TheSettingsAsk) {
+    const SpokenCase& c = GetParam();
+    FakeSynthesizer device;
+    ModulePipe module(device);
+    module.Exchange("INIT");
+    ASSERT_EQ(module.Exchange("SET", c.settings).back(), "203 OK SETTINGS RECEIVED");
+    ASSERT_EQ(module.Exchange(c.command, c.text).back(), "200 OK SPEAKING");
+    ASSERT_TRUE(device.WaitForMarksSent(static_cast<int>(c.pieces.size())));
+    const Lines sent = device.Sent();
+    EXPECT_EQ(Lines(sent.begin() + 1, sent.end()), c.pieces) << "settings: " << sent.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpokenAs,
+    ::testing::Values(
+        SpokenCase{"spelling_mode=on", "SPEAK", "<speak>Hi!</speak>",
+                   {"H<r><i1>", "i<r><i2>", "exclamation mark<r><i3>"}},
+        SpokenCase{"spelling_mode=on\nlanguage=de", "SPEAK", "<speak>3.</speak>", {"drei<r><i1>", "Punkt<r><i2>"}},
+        // A capital at the voice's pitch raised by the driver's increment,
+        // held within the range, and back at once.
+        SpokenCase{"spelling_mode=on\ncap_let_recogn=icon", "SPEAK", "<speak>Hi</speak>",
+                   {"<f12>H<r><f8><i1>", "i<r><i2>"}},
+        SpokenCase{"spelling_mode=on\ncap_let_recogn=icon\npitch=90", "SPEAK", "<speak>A</speak>",
+                   {"<f15>A<r><f14><i1>"}},
+        SpokenCase{"spelling_mode=on\ncap_let_recogn=spell", "SPEAK", "<speak>Hi</speak>",
+                   {"capital H<r><i1>", "i<r><i2>"}},
+        SpokenCase{"cap_let_recogn=spell", "CHAR", "A", {"capital A<r><i1>"}},
+        SpokenCase{"cap_let_recogn=icon", "CHAR", "a", {"a<r><i1>"}},
+        SpokenCase{"cap_let_recogn=none", "CHAR", "A", {"A<r><i1>"}},
+        // Outside spelling, capitals and punctuation are the server's.
+        SpokenCase{"cap_let_recogn=icon\npunctuation_mode=all", "SPEAK", "<speak>Hi, you.</speak>",
+                   {"Hi, you.<r><i1>"}},
+        SpokenCase{"spelling_mode=on", "KEY", "shift_a", {"shift a<r><i1>"}}));
+
+TEST_F(Speaking, SpellingKeepsTheMarksOfTheMessage) {
+    ASSERT_EQ(module_.Exchange("SET", "spelling_mode=on").back(), "203 OK SETTINGS RECEIVED");
+    Start("<speak>ab<mark name=\"client\"/>c</speak>");
+    ASSERT_TRUE(device_.WaitForMarksSent(3));
+    device_.SpeakMarks(2);
+    EXPECT_EQ(module_.EventsUntil("700 INDEX MARK"), (Lines{"701 BEGIN", "700-client", "700 INDEX MARK"}));
+    device_.SpeakMarks(1);
+    EXPECT_EQ(module_.EventsUntil("702 END"), Lines{"702 END"});
+}
+
+// The message after a capital speaks at the pitch in force: the device
+// holds it once the capital is said, and is told it again after a stop that
+// may have dropped the command taking the capital's pitch back.
+TEST_F(Speaking, ACapitalLeavesThePitchInForce) {
+    ASSERT_EQ(module_.Exchange("SET", "spelling_mode=on\ncap_let_recogn=icon").back(), "203 OK SETTINGS RECEIVED");
+    Start("<speak>A</speak>");
+    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    device_.SpeakEverything();
+    ASSERT_EQ(module_.EventsUntil("702 END").back(), "702 END");
+    ASSERT_EQ(module_.Exchange("SPEAK", "<speak>Bc</speak>").back(), "200 OK SPEAKING");
+    ASSERT_TRUE(device_.WaitForMarksSent(3));
+    EXPECT_EQ(device_.Sent(), (Lines{"<l U S English><v John><w5><f8><a9>", "<f12>A<r><f8><i1>",
+                                     "<f12>B<r><f8><i1>", "c<r><i2>"}));
+    module_.Write("STOP\n");
+    ASSERT_EQ(module_.EventsUntil("703 STOP").back(), "703 STOP");
+    ASSERT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
+    ASSERT_EQ(module_.Exchange("SPEAK", "<speak>d</speak>").back(), "200 OK SPEAKING");
+    ASSERT_TRUE(device_.WaitForMarksSent(4));
+    const Lines sent = device_.Sent();
+    EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"<f8>", "d<r><i1>"}));
+}
+
 }  // namespace
 }  // namespace speechd

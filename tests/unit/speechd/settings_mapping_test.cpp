@@ -97,7 +97,7 @@ struct LanguageCase {
 class LanguageChoice : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageChoice, MatchesTheTagThenItsPrimaryLanguage) {
-    const std::optional<std::string> found = DeviceLanguageFor(GetParam().tag, GetParam().available);
+    const std::optional<std::string> found = host::DeviceLanguageFor(GetParam().tag, GetParam().available);
     EXPECT_EQ(found.value_or(""), GetParam().language);
 }
 
@@ -134,13 +134,13 @@ const char* const kDeviceLanguages[] = {
 
 TEST(LanguageTable, GivesEveryDeviceLanguageATagThatLeadsBackToIt) {
     for (const char* name : kDeviceLanguages) {
-        const std::string tag = TagForDeviceLanguage(name);
+        const std::string tag = host::TagForDeviceLanguage(name);
         EXPECT_FALSE(tag.empty()) << name;
-        EXPECT_EQ(DeviceLanguageFor(tag, {name}).value_or(""), name) << tag;
+        EXPECT_EQ(host::DeviceLanguageFor(tag, {name}).value_or(""), name) << tag;
     }
-    EXPECT_EQ(TagForDeviceLanguage("U S English"), "en-US");
-    EXPECT_EQ(TagForDeviceLanguage("Latin American Spanish"), "es-419");
-    EXPECT_EQ(TagForDeviceLanguage("Klingon"), "");
+    EXPECT_EQ(host::TagForDeviceLanguage("U S English"), "en-US");
+    EXPECT_EQ(host::TagForDeviceLanguage("Latin American Spanish"), "es-419");
+    EXPECT_EQ(host::TagForDeviceLanguage("Klingon"), "");
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 #include "child_process.h"
 #include "system/configured_port.h"
-#include "commands/device_probe.h"
+#include "commands/probe_report.h"
+#include "device_probe.h"
 #include "driver_library.h"
 #include "exit_codes.h"
 #include "line_speed.h"
@@ -19,9 +20,6 @@
 namespace cli {
 
 namespace {
-
-// The speeds a synthesizer is usually set to, most likely first.
-const char* const kUsualSettings[] = {"9600,n,8,1", "19200,n,8,1", "4800,n,8,1", "2400,n,8,1"};
 
 struct Candidate {
     std::string name;    // as given or listed
@@ -48,8 +46,8 @@ Plan MakePlan(const DetectOptions& options) {
     if (!configured.empty() && configuredName.hasSettings && !configuredName.settings.empty()) {
         plan.settings.push_back(configuredName.settings);
     }
-    for (const char* settings : kUsualSettings) {
-        if (plan.settings.empty() || plan.settings[0] != settings) plan.settings.emplace_back(settings);
+    for (const std::string& settings : host::UsualLineSettings()) {
+        if (plan.settings.empty() || plan.settings[0] != settings) plan.settings.push_back(settings);
     }
     std::vector<Candidate> candidates;
     if (!options.devices.empty()) {
@@ -85,13 +83,13 @@ std::string Json(const std::string& text) {
     return quoted + "\"";
 }
 
-void PrintJson(const std::vector<DeviceReport>& reports) {
+void PrintJson(const std::vector<host::DeviceReport>& reports) {
     std::cout << "{\"devices\": [";
     for (size_t i = 0; i < reports.size(); ++i) {
-        const DeviceReport& report = reports[i];
+        const host::DeviceReport& report = reports[i];
         std::cout << (i ? ", " : "") << "{\"device\": " << Json(report.device)
-                  << ", \"result\": " << Json(ResultName(report.result));
-        if (report.result == ProbeResult::Synthesizer) {
+                  << ", \"result\": " << Json(host::ResultName(report.result));
+        if (report.result == host::ProbeResult::Synthesizer) {
             std::cout << ", \"port\": " << Json(report.port) << ", \"languages\": [";
             for (size_t j = 0; j < report.languages.size(); ++j) std::cout << (j ? ", " : "") << Json(report.languages[j]);
             std::cout << "]";
@@ -111,18 +109,18 @@ std::string Joined(const std::vector<std::string>& items, const std::string& las
     return text;
 }
 
-std::string Finding(const DeviceReport& report) {
+std::string Finding(const host::DeviceReport& report) {
     switch (report.result) {
-        case ProbeResult::Synthesizer:
+        case host::ProbeResult::Synthesizer:
             return "the synthesizer: --port " + report.port + " (" + Joined(report.languages, ", ") + ")";
-        case ProbeResult::Silent: return "silent: nothing answered at any of these speeds";
-        case ProbeResult::Busy: return "busy, " + report.message;
-        case ProbeResult::NotPermitted: return "not permitted, " + report.message;
+        case host::ProbeResult::Silent: return "silent: nothing answered at any of these speeds";
+        case host::ProbeResult::Busy: return "busy, " + report.message;
+        case host::ProbeResult::NotPermitted: return "not permitted, " + report.message;
         default: return report.message;
     }
 }
 
-void PrintText(const Plan& plan, const std::vector<DeviceReport>& reports) {
+void PrintText(const Plan& plan, const std::vector<host::DeviceReport>& reports) {
     if (reports.empty()) {
         std::cout << "There is no serial device here. Is the synthesizer's adapter plugged in?\n";
         return;
@@ -135,12 +133,12 @@ void PrintText(const Plan& plan, const std::vector<DeviceReport>& reports) {
     std::cout << "Looked for the synthesizer on " << reports.size() << " serial device" << (reports.size() == 1 ? "" : "s")
               << " at " << Joined(speeds, " and ") << " bits per second:\n";
     size_t width = 0;
-    for (const DeviceReport& report : reports) width = std::max(width, report.device.size());
-    const DeviceReport* found = nullptr;
-    for (const DeviceReport& report : reports) {
+    for (const host::DeviceReport& report : reports) width = std::max(width, report.device.size());
+    const host::DeviceReport* found = nullptr;
+    for (const host::DeviceReport& report : reports) {
         std::cout << "  " << report.device << std::string(width - report.device.size() + 2, ' ') << Finding(report)
                   << '\n';
-        if (!found && report.result == ProbeResult::Synthesizer) found = &report;
+        if (!found && report.result == host::ProbeResult::Synthesizer) found = &report;
     }
     if (found) {
         std::cout << "Try it: talvern --port " << found->port << " say \"Hello.\"\n";
@@ -170,12 +168,15 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
             throw Failure{ExitCode::Unexpected, "cannot start a child of talvern"};
         }
     }
-    std::vector<DeviceReport> reports;
+    std::vector<host::DeviceReport> reports;
     bool found = false;
     for (size_t i = 0; i < children.size(); ++i) {
-        std::optional<DeviceReport> report = DecodeReport(children[i]->Output());
-        if (!report) report = DeviceReport{plan.devices[i].name, ProbeResult::Failed, {}, {}, "its probe gave no report"};
-        found = found || report->result == ProbeResult::Synthesizer;
+        std::optional<host::DeviceReport> report = DecodeReport(children[i]->Output());
+        if (!report) {
+            report = host::DeviceReport{plan.devices[i].name, host::ProbeResult::Failed, {}, {},
+                                        "its probe gave no report"};
+        }
+        found = found || report->result == host::ProbeResult::Synthesizer;
         reports.push_back(*report);
     }
     if (options.json) {
@@ -223,7 +224,11 @@ Command DeclareProbe(CLI::App& program) {
 
 int RunProbe(const ConnectionOptions& connection, const std::string& device, const std::vector<std::string>& settings) {
     const std::string library = AbsolutePath(connection.library.empty() ? DefaultLibraryPath() : connection.library);
-    std::cout << EncodeReport(ProbeDevice(library, device, settings)) << std::flush;
+    host::DriverLibrary driver;
+    const host::DeviceReport report =
+        driver.Load(library) ? host::ProbeDevice(driver, device, settings)
+                             : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
+    std::cout << EncodeReport(report) << std::flush;
     return static_cast<int>(ExitCode::Success);
 }
 

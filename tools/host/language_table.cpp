@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "ascii_case.h"
-#include "text_util.h"
 
-namespace speechd {
+namespace host {
 
 namespace {
 
@@ -70,23 +69,18 @@ constexpr LanguageRow kLanguages[] = {
     {"zh", "Chinese (???]"},
 };
 
-std::string Normalised(std::string_view tag) {
-    std::string normal = host::LowercaseAscii(tag.substr(0, tag.find_first_of(".@")));
-    std::replace(normal.begin(), normal.end(), '_', '-');
-    return normal;
-}
-
 std::string_view Primary(std::string_view tag) { return tag.substr(0, tag.find('-')); }
 
 }  // namespace
 
-bool IsNoLanguage(std::string_view tag) {
-    const std::string normal = Normalised(host::TrimAsciiSpace(tag));
-    return normal.empty() || normal == "c" || normal == "posix" || normal == "none";
+std::string NormalisedLanguageTag(std::string_view tag) {
+    std::string normal = LowercaseAscii(tag.substr(0, tag.find_first_of(".@")));
+    std::replace(normal.begin(), normal.end(), '_', '-');
+    return normal;
 }
 
 std::optional<std::string> DeviceLanguageFor(std::string_view tag, const std::vector<std::string>& available) {
-    const std::string wanted = Normalised(tag);
+    const std::string wanted = NormalisedLanguageTag(tag);
     const auto isAvailable = [&](const LanguageRow& row) {
         return std::find(available.begin(), available.end(), row.name) != available.end();
     };
@@ -112,4 +106,11 @@ std::string TagForDeviceLanguage(std::string_view name) {
     return std::string();
 }
 
-}  // namespace speechd
+std::optional<std::string> FindDeviceLanguage(std::string_view nameOrTag, const std::vector<std::string>& available) {
+    for (const std::string& name : available) {
+        if (EqualsIgnoringCase(name, nameOrTag)) return name;
+    }
+    return DeviceLanguageFor(nameOrTag, available);
+}
+
+}  // namespace host

@@ -1,5 +1,5 @@
 // The synthesizer's languages, by the names that QueryLanguages lists, and
-// the language tags that speech-dispatcher uses for them.
+// the language tags that hosts use for them (speech-dispatcher's, NVDA's).
 #pragma once
 
 #include <optional>
@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace speechd {
+namespace host {
 
-// True for what the server sends when no language is asked for: its "C"
-// locale's "c", "none", or nothing.
-bool IsNoLanguage(std::string_view tag);
+// The tag lowered, with "-" for "_" and without a locale's ".UTF-8" or
+// "@euro": the form in which tags are compared.
+std::string NormalisedLanguageTag(std::string_view tag);
 
 // The device language for a tag such as "de", "en-GB" or "pt_BR", among
 // `available` (the device's list): an exact match of the tag first, then any
@@ -23,4 +23,8 @@ std::optional<std::string> DeviceLanguageFor(std::string_view tag, const std::ve
 // that is not one of the synthesizer's.
 std::string TagForDeviceLanguage(std::string_view name);
 
-}  // namespace speechd
+// A language given either as a name in `available` (case ignored) or as a
+// tag for one of them: the name as the device lists it.
+std::optional<std::string> FindDeviceLanguage(std::string_view nameOrTag, const std::vector<std::string>& available);
+
+}  // namespace host

@@ -1,0 +1,132 @@
+"""The built NVDA add-on as NVDA reads it: a zip whose manifest.ini NVDA
+parses with configobj against its manifest specification, a driver
+package in synthDrivers/, the readme the manifest names; and its 64-bit
+DLLs, which the add-on's host core loads under wine64.
+
+    addon_test.py ADDON [-v]
+
+The environment gives ADDON_CORE_CHECK (the 64-bit addon_core_check.exe)
+and the wine64 prefix in WINEPREFIX; without ADDON_CORE_CHECK the Wine
+check is skipped."""
+
+import io
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+from configobj import ConfigObj, flatten_errors
+from validate import ValidateError, Validator
+
+ADDON = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+PACKAGE = "synthDrivers/talvern/"
+
+# NVDA's manifest specification, as its developer guide gives the keys: the
+# API versions are year.major.minor.
+MANIFEST_SPEC = """
+name = string()
+summary = string()
+description = string(default=None)
+author = string()
+version = string()
+changelog = string(default=None)
+url = string(default=None)
+docFileName = string(default=None)
+minimumNVDAVersion = api_version(default="0.0.0")
+lastTestedNVDAVersion = api_version(default="0.0.0")
+""".strip().splitlines()
+
+
+def api_version(value):
+    match = re.fullmatch(r"(\d{4})\.(\d+)(?:\.(\d+))?", str(value))
+    if not match:
+        raise ValidateError(f"not an NVDA API version: {value!r}")
+    return tuple(int(part or 0) for part in match.groups())
+
+
+def project_version():
+    with open(os.path.join(SOURCE, "CMakeLists.txt")) as cmake:
+        return re.search(r"project\(talvern VERSION ([0-9.]+)", cmake.read()).group(1)
+
+
+def pe_machine(data):
+    """The machine field of a PE file's header."""
+    offset = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[offset:offset + 4] != b"PE\0\0":
+        raise AssertionError("not a PE file")
+    return struct.unpack_from("<H", data, offset + 4)[0]
+
+
+class AddonTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.zip = zipfile.ZipFile(ADDON)
+        cls.names = set(cls.zip.namelist())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.zip.close()
+
+    def manifest(self):
+        manifest = ConfigObj(io.BytesIO(self.zip.read("manifest.ini")), configspec=MANIFEST_SPEC,
+                             encoding="utf-8", default_encoding="utf-8")
+        result = manifest.validate(Validator({"api_version": api_version}), preserve_errors=True)
+        self.assertIs(result, True, flatten_errors(manifest, result))
+        return manifest
+
+    def test_the_manifest_reads_as_nvda_reads_it(self):
+        manifest = self.manifest()
+        self.assertEqual(manifest["name"], "talvern")
+        for key in ("summary", "description", "author", "url"):
+            self.assertIsInstance(manifest[key], str, key)
+            self.assertTrue(manifest[key].strip(), key)
+        self.assertRegex(manifest["version"], r"^\d+\.\d+\.\d+$")
+        self.assertEqual(manifest["version"], project_version())
+        self.assertEqual(os.path.basename(ADDON), f"talvern-{manifest['version']}.nvda-addon")
+        self.assertGreaterEqual(manifest["lastTestedNVDAVersion"], (2026, 1, 0))
+        self.assertLessEqual(manifest["minimumNVDAVersion"], manifest["lastTestedNVDAVersion"])
+
+    def test_the_driver_package_holds_the_module_its_dlls_and_the_settings_file(self):
+        for name in ("__init__.py", "host_core.py", "speech_items.py", "talvern.dll", "talvern_host.dll",
+                     "talvern.TVS"):
+            self.assertIn(PACKAGE + name, self.names)
+        # NVDA imports synthDrivers.NAME, NAME being the driver's name.
+        self.assertIn('name = "talvern"', self.zip.read(PACKAGE + "__init__.py").decode())
+        self.assertEqual({name for name in self.names if not name.startswith(PACKAGE)},
+                         {"manifest.ini", "doc/en/readme.html"})
+
+    def test_the_dlls_are_for_64_bit_windows(self):
+        for name in ("talvern.dll", "talvern_host.dll"):
+            self.assertEqual(pe_machine(self.zip.read(PACKAGE + name)), 0x8664, name)
+
+    def test_the_readme_is_the_readmes_windows_section(self):
+        self.assertEqual(self.manifest()["docFileName"], "readme.html")
+        readme = self.zip.read("doc/en/readme.html").decode("utf-8")
+        self.assertIn("<h2>Windows", readme)
+        self.assertIn("NVDA", readme)
+        self.assertNotIn("speech-dispatcher", readme.lower())
+
+    @unittest.skipUnless(os.environ.get("ADDON_CORE_CHECK"), "no 64-bit addon_core_check.exe given")
+    def test_the_host_core_loads_the_driver_dll_under_wine64(self):
+        folder = tempfile.mkdtemp(prefix="nvda-addon-wine-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        self.zip.extractall(folder)
+        package = os.path.join(folder, "synthDrivers", "talvern")
+        check = subprocess.run(["wine", os.environ["ADDON_CORE_CHECK"], "Z:" + package.replace("/", "\\")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120,
+                               env=dict(os.environ, WINEDEBUG="-all"))
+        output = check.stdout.decode(errors="replace")
+        self.assertEqual(check.returncode, 0, output)
+        self.assertIn("interface 1", output)
+
+
+if __name__ == "__main__":
+    ADDON = sys.argv.pop(1)
+    unittest.main()

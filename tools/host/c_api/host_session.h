@@ -1,0 +1,128 @@
+// One session of the C interface: a driver library with its port open, and a
+// thread of the session's own that makes every driver call, so that the
+// host's calls return at once. What the host asks for is handed to that
+// thread under a lock; what the device does comes back to the host's
+// callback on it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device_watch.h"
+#include "driver_synthesizer.h"
+#include "sequence_plan.h"
+#include "speech_runner.h"
+#include "talvern_host.h"
+
+namespace host::c_api {
+
+class Session final : private SpeechEvents {
+public:
+    // Loads the library, opens the port and reads what the device offers,
+    // on the session's thread; a status, with the message set on failure.
+    static int32_t Open(const std::string& libraryPath, std::string port,
+                        talvern_host_event_callback callback, void* user, std::unique_ptr<Session>& session);
+    // Stops speech, ends the thread, closes the port and unloads the library.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // True on the session's thread, where the callback runs.
+    bool OnSessionThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    const std::vector<std::string>& Languages() const { return languages_; }
+    std::vector<std::string> Voices() const;
+    talvern_host_settings Settings() const;
+
+    int32_t SetVoice(const std::string& name);
+    int32_t SetLanguage(const std::string& language);
+    int32_t SetSpeed(int32_t speed);
+    int32_t SetPitch(int32_t pitch);
+    int32_t SetVolume(int32_t volume);
+
+    int32_t Speak(const talvern_host_item* items, size_t count);
+    void Stop();
+    void Pause();
+    void Resume();
+
+private:
+    Session(talvern_host_event_callback callback, void* user) : callback_(callback), user_(user) {}
+
+    struct Opening {
+        int32_t status = TALVERN_HOST_OK;
+        std::string message;
+    };
+    struct Sequence {
+        uint64_t generation;
+        std::vector<SpeechPiece> pieces;
+    };
+    // What the host has asked of the session's thread since it last looked.
+    struct Requests {
+        bool stop = false;
+        bool paused = false;  // a state, not a request: it stays
+        bool quit = false;
+        std::deque<Sequence> sequences;
+    };
+
+    // The session's thread: opens, then runs until quit, then closes.
+    void Run(const std::string& libraryPath);
+    // How the opening went, for Open, which waits for it.
+    void Tell(Opening opening);
+    Opening OpenPort();
+    void ReadDevice();
+    // Runs speech until the host closes the session.
+    void Speaking();
+    // Opens the port again after the device was lost; false, with the host
+    // told, when it is still gone.
+    bool Reopen();
+    // True once the port's device has gone, told the host once.
+    bool Gone();
+    // Waits for a request, or until `until` when given; what is asked for.
+    Requests TakeRequests(std::optional<SpeechRunner::Clock::time_point> until, bool paused);
+
+    int32_t SetNumber(int32_t value, int32_t min, int32_t max, const char* what, int32_t VoiceSettings::*field);
+    int32_t CheckItem(const talvern_host_item& item, SpeechItem& copy) const;
+    int32_t CapitalPitch(int32_t pitch) const;
+
+    void MarkReached(uint64_t generation, uint32_t mark) override;
+    void SequenceDone(uint64_t generation) override;
+    void DeviceLost(const std::string& message) override;
+    // Calls the host's callback unless a stop has overtaken `generation`.
+    void Deliver(uint64_t generation, int32_t kind, uint32_t value, const char* message);
+
+    const talvern_host_event_callback callback_;
+    void* const user_;
+
+    // Read on the session's thread before Open returns; fixed afterwards.
+    DriverSynthesizer synthesizer_;
+    std::string port_;
+    std::vector<VoiceDefaults> voices_;
+    std::vector<std::string> languages_;
+    talvern_host_settings ranges_{};
+
+    // Taken before mutex_ where both are needed. Held while the callback
+    // runs, so that a stop or close from another thread returns only once
+    // no event of the speech it ended can still come.
+    std::mutex delivery_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    Requests requests_;
+    std::optional<Opening> opening_;
+    VoiceSettings settings_;  // what the next Speak starts from
+    uint64_t generation_ = 0;
+    // The session's thread only.
+    std::optional<DeviceWatch> watch_;  // while the port is open
+    bool lost_ = false;
+    SpeechRunner::Clock::time_point lastReopen_;
+
+    std::thread thread_;
+};
+
+}  // namespace host::c_api
