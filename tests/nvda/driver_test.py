@@ -60,7 +60,7 @@ def events_until_done(events):
 
 
 class DriverTest(unittest.TestCase):
-    RATE = 0.1  # ten times the device's speed: speech still takes time
+    RATE = 0.5  # twice the device's speed, within the fastest a host believes (40 characters a second)
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="nvda-driver-test-")

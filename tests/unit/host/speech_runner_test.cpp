@@ -170,7 +170,7 @@ TEST_F(SpeechRunnerTest, KeepsLittleTextAheadOfTheDevice) {
     RunFor(1000);
     EXPECT_EQ(synthesizer.marksSent, 3u) << "pieces of 101 bytes, sent while fewer than 240 are ahead";
     synthesizer.marksReached = 1;
-    RunFor(1000);
+    RunFor(3000);  // 101 characters take 2.5 s at the fastest speech
     EXPECT_EQ(synthesizer.marksSent, 4u);
 }
 
