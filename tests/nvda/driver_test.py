@@ -7,6 +7,7 @@ TALVERN_LIBRARY (the driver library) and TALVERN_HOST_CORE (the core's C
 interface)."""
 
 import os
+import random
 import re
 import shutil
 import sys
@@ -59,7 +60,7 @@ def events_until_done(events):
     return any(kind == "done" for kind, _, _ in events)
 
 
-class DriverTest(unittest.TestCase):
+class DriverFixture(unittest.TestCase):
     RATE = 0.5  # twice the device's speed, within the fastest a host believes (40 characters a second)
 
     def setUp(self):
@@ -89,6 +90,8 @@ class DriverTest(unittest.TestCase):
         self.synth.speak(sequence)
         self.assertTrue(self.manager.wait_for(lambda events: events_until_done(events[before:])), log.messages())
 
+
+class DriverTest(DriverFixture):
     def test_check_finds_the_core_and_the_driver_library(self):
         from synthDrivers.talvern import SynthDriver
         self.assertTrue(SynthDriver.check())
@@ -236,6 +239,23 @@ class DriverTest(unittest.TestCase):
         self.assertEqual(self.synth.name, "quiet")
         self.assertTrue(any("did not answer on " + missing in message for message in log.messages("error")),
                         log.messages())
+
+
+class NoisyLineTest(DriverFixture):
+    """Noise from the device, read by the core as position answers (most of
+    them "nothing pending"), with the device at its real speed: done comes
+    only once the device has said the text."""
+    RATE = 1.0
+
+    def test_noise_during_speech_never_makes_done_come_early(self):
+        self.assertTrue(self.load(), log.messages())
+        text = "Noise on the line must never end this text before the device has said every one of its words."
+        self.synth.speak([text, IndexCommand(1)])
+        self.assertTrue(wait_for(lambda: "Noise" in self.emulator.spoken(), 5))
+        noise = random.Random(26)
+        self.emulator.command("inject " + bytes(noise.randrange(256) for _ in range(2048)).hex())
+        self.assertTrue(self.manager.wait_for(events_until_done, timeout=30), log.messages())
+        self.assertIn(text, self.manager.events[-1][2], "done came before the text was spoken")
 
 
 if __name__ == "__main__":
