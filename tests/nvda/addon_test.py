@@ -1,5 +1,5 @@
 """The built NVDA add-on as NVDA reads it: a zip whose manifest.ini NVDA
-parses with configobj against its manifest specification, a driver
+parses with configobj against the keys it takes, a driver
 package in synthDrivers/, the readme the manifest names; and its 64-bit
 DLLs, which the add-on's host core loads under wine64.
 
@@ -28,9 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 PACKAGE = "synthDrivers/talvern/"
 
-# NVDA's manifest specification, as its developer guide gives the keys: the
+# The manifest's keys and their types, as NVDA's developer guide gives them: the
 # API versions are year.major.minor.
-MANIFEST_SPEC = """
+MANIFEST_KEYS = """
 name = string()
 summary = string()
 description = string(default=None)
@@ -75,7 +75,7 @@ class AddonTest(unittest.TestCase):
         cls.zip.close()
 
     def manifest(self):
-        manifest = ConfigObj(io.BytesIO(self.zip.read("manifest.ini")), configspec=MANIFEST_SPEC,
+        manifest = ConfigObj(io.BytesIO(self.zip.read("manifest.ini")), configspec=MANIFEST_KEYS,
                              encoding="utf-8", default_encoding="utf-8")
         result = manifest.validate(Validator({"api_version": api_version}), preserve_errors=True)
         self.assertIs(result, True, flatten_errors(manifest, result))
