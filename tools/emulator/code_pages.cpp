@@ -1,5 +1,7 @@
 #include "code_pages.h"
 
+#include "text_encoding.h"
+
 namespace emulator {
 
 namespace {
@@ -132,19 +134,6 @@ constexpr CodePage kCodePages[] = {
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0}},
 };
 
-void AppendUtf8(char16_t code, std::string& text) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 const CodePage& FindCodePage(int number) {
     for (const CodePage& page : kCodePages) {
         if (page.number == number) return page;
@@ -160,7 +149,7 @@ std::string DecodeCodePage(std::string_view bytes, int codePage) {
     text.reserve(bytes.size());
     for (char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        AppendUtf8(value < 0x80 ? value : page.upper[value - 0x80], text);
+        host::AppendUtf8(text, value < 0x80 ? value : page.upper[value - 0x80]);
     }
     return text;
 }
