@@ -1,9 +1,9 @@
-#include "host_session.h"
+#include "c_api/host_session.h"
 
 #include <utility>
 
-#include "driver_claim.h"
-#include "last_error.h"
+#include "c_api/driver_claim.h"
+#include "c_api/last_error.h"
 #include "text/language_table.h"
 #include "text/text_encoding.h"
 
