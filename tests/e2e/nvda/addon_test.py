@@ -25,7 +25,7 @@ from validate import ValidateError, Validator
 
 ADDON = None
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 PACKAGE = "synthDrivers/talvern/"
 
 # The manifest's keys and their types, as NVDA's developer guide gives them: the
