@@ -343,8 +343,9 @@ class LanguageTest(DriverFixture):
             self.manager.spell(character)
         self.until_spoken()
         self.assertEqual(log.messages("error"), [])
+        received = self.emulator.received()[before:]
         self.assertEqual(re.sub(r"[^A-Za-z]", "", self.emulator.spoken())[-3:], "Tag")
-        self.assertEqual(languages_sent(self.emulator.received()[before:]), [])
+        self.assertEqual(language_of(received, "g"), ENGLISH, repr(received))
 
 
 class SettingsTest(DriverFixture):

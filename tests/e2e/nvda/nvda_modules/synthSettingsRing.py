@@ -53,7 +53,9 @@ class SynthSettingsRing:
                 self._current = len(self.settings)
             kind = SynthSetting if isinstance(setting, NumericDriverSetting) else StringSynthSetting
             self.settings.append(kind(synth, setting))
-        if previous is None or self.settings[self._current].setting.id != previous:
+        if not self.settings:
+            self._current = self.settings = None
+        elif previous is None or self.settings[self._current].setting.id != previous:
             self._current = synth.initialSettingsRingSetting
 
     @property

@@ -252,7 +252,7 @@ class SynthDriver(BaseSynthDriver):
             if error.status != host_core.ERROR_UNKNOWN_LANGUAGE:
                 log.error(f"talvern: speech failed: {error}")
                 return False
-        log.debugWarning(f"talvern: {error}")  # spoken in the language in force
+            log.debugWarning(f"talvern: {error}")  # spoken in the language in force
         try:
             session.speak([item for item in items if item[0] != host_core.ITEM_LANGUAGE])
             return True
