@@ -16,7 +16,6 @@ import sys
 import tempfile
 import time
 import unittest
-import zipfile
 from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,6 +30,7 @@ import languageHandler  # noqa: E402
 import queueHandler  # noqa: E402
 import synthDriverHandler  # noqa: E402
 import ui  # noqa: E402
+from addon_folder import unpacked_addon  # noqa: E402
 from emulator import Emulator, wait_for  # noqa: E402
 from logHandler import log  # noqa: E402
 from speech.commands import (CharacterModeCommand, IndexCommand, LangChangeCommand, PitchCommand,  # noqa: E402
@@ -47,17 +47,9 @@ ENGLISH, GERMAN = "1", "3"
 
 
 def setUpModule():
-    """The add-on unpacked, with the Linux builds of the core and of the
-    driver library (and the add-on's settings file, by the name the Linux
-    library looks for) beside the driver, where NVDA finds the DLLs."""
     global ADDON_FOLDER
-    ADDON_FOLDER = tempfile.mkdtemp(prefix="nvda-addon-")
-    with zipfile.ZipFile(os.environ["TALVERN_NVDA_ADDON"]) as addon:
-        addon.extractall(ADDON_FOLDER)
-    package = os.path.join(ADDON_FOLDER, "synthDrivers", "talvern")
-    os.symlink(os.environ["TALVERN_HOST_CORE"], os.path.join(package, "libtalvern_host.so"))
-    os.symlink(os.environ["TALVERN_LIBRARY"], os.path.join(package, "libtalvern.so"))
-    os.rename(os.path.join(package, "talvern.TVS"), os.path.join(package, "libtalvern.TVS"))
+    ADDON_FOLDER = unpacked_addon(os.environ["TALVERN_NVDA_ADDON"], os.environ["TALVERN_HOST_CORE"],
+                                  os.environ["TALVERN_LIBRARY"])
     sys.path.insert(0, ADDON_FOLDER)
 
 
