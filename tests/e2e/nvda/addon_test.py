@@ -127,11 +127,11 @@ class AddonTest(unittest.TestCase):
         self.assertEqual({name for name in self.names if not name.startswith(PACKAGE)},
                          {"manifest.ini", "doc/en/readme.html"})
 
-    def test_the_readme_is_the_readmes_windows_section(self):
+    def test_the_readme_is_the_guides_nvda_section(self):
         self.assertEqual(self.manifest()["docFileName"], "readme.html")
         readme = self.zip.read("doc/en/readme.html").decode("utf-8")
-        self.assertIn("<h2>Windows", readme)
-        self.assertIn("NVDA", readme)
+        self.assertIn("<h2>NVDA", readme)
+        self.assertIn("Select Synthesizer", readme)
         self.assertNotIn("speech-dispatcher", readme.lower())
 
 
