@@ -95,7 +95,7 @@ def main():
         delays = [first_after(heard, at, lambda event: "k" in event["text"])["at"] - at
                   for _, at in echoes[kind]]
         print(f"{kind} line: language commands {statistics.median(counts):g} (median), then the key echo "
-              f"{statistics.median(echo_counts):g}; their line time per round {statistics.median(seconds) * 1000:.0f}"
+              f"{statistics.median(echo_counts):g}; the line time of each {statistics.median(seconds) * 1000:.0f}"
               f" ms (median)")
         print(f"  key echo after it, speak to its first byte at the device: {milliseconds(delays)}")
     shutil.rmtree(folder, ignore_errors=True)
