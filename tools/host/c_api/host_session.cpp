@@ -34,7 +34,12 @@ bool IsUtf8(std::string_view text) {
 
 int32_t Held(int32_t value, int32_t min, int32_t max) { return value < min ? min : value > max ? max : value; }
 
+// How deep this thread is in sessions' callbacks.
+thread_local int callbackDepth = 0;
+
 }  // namespace
+
+bool Session::InCallback() { return callbackDepth > 0; }
 
 int32_t Session::Open(const std::string& libraryPath, std::string port, talvern_host_event_callback callback,
                       void* user, std::unique_ptr<Session>& session) {
@@ -64,9 +69,12 @@ void Session::Tell(Opening opening) {
 
 Session::~Session() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         requests_.quit = true;
+        ++generation_;  // no event after the close
+        requests_.sequences.clear();
         wake_.notify_all();
+        AwaitCallbackInProgress(lock);
     }
     if (thread_.joinable()) thread_.join();
 }
@@ -104,18 +112,20 @@ void Session::Run(const std::string& libraryPath) {
 Session::Opening Session::OpenPort() {
     const PortName name = ResolvePortName(port_);
     if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
+    watch_.emplace(port_, name);
     const int32_t result = synthesizer_.Open(name.description);
+    if (result != 0) watch_.reset();
     if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
     if (result != 0) {
         return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
     }
     if (synthesizer_.library().Languages().empty()) {
         synthesizer_.Close();
+        watch_.reset();
         return {TALVERN_HOST_ERROR_NO_SYNTHESIZER,
                 "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                     ": is it switched on, and are the line settings its own?"};
     }
-    watch_.emplace(port_, name);
     return {};
 }
 
@@ -158,17 +168,19 @@ bool Session::Reopen() {
     }
     watch_.reset();
     synthesizer_.Close();
+    watch_.emplace(port_, name);
     if (synthesizer_.Open(name.description) != 0) {
+        watch_.reset();
         DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
         return false;
     }
     if (synthesizer_.library().Languages().empty()) {
         synthesizer_.Close();
+        watch_.reset();
         lastReopen_ = now;
         DeviceLost("the synthesizer on " + port_ + " does not answer");
         return false;
     }
-    watch_.emplace(port_, name);
     lastReopen_ = {};
     lost_ = false;
     return true;
@@ -356,15 +368,19 @@ int32_t Session::Speak(const talvern_host_item* items, size_t count) {
 }
 
 void Session::Stop() {
-    // From the callback the delivery lock is this thread's already.
-    std::unique_lock<std::mutex> delivering(delivery_, std::defer_lock);
-    if (!OnSessionThread()) delivering.lock();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     ++generation_;
     requests_.sequences.clear();
     requests_.stop = true;
     requests_.paused = false;
     wake_.notify_all();
+    AwaitCallbackInProgress(lock);
+}
+
+void Session::AwaitCallbackInProgress(std::unique_lock<std::mutex>& lock) {
+    if (InCallback()) return;
+    const uint64_t begun = callbacksBegun_;
+    callbackEnded_.wait(lock, [&] { return callbacksEnded_ >= begun; });
 }
 
 void Session::Pause() {
@@ -379,15 +395,24 @@ void Session::Resume() {
     wake_.notify_all();
 }
 
-void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const char* message) {
-    std::lock_guard<std::mutex> delivering(delivery_);
+void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const std::string& message) {
+    if (callback_ == nullptr) return;
+    const std::string line = OneLine(message);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (generation != generation_) return;
         // Done only when nothing more has been given.
         if (kind == TALVERN_HOST_EVENT_DONE && !requests_.sequences.empty()) return;
+        ++callbacksBegun_;
     }
-    if (callback_ != nullptr) callback_(user_, kind, value, message);
+    ++callbackDepth;
+    callback_(user_, kind, value, line.c_str());
+    --callbackDepth;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++callbacksEnded_;
+    }
+    callbackEnded_.notify_all();
 }
 
 void Session::MarkReached(uint64_t generation, uint32_t mark) {
@@ -403,7 +428,7 @@ void Session::DeviceLost(const std::string& message) {
         std::lock_guard<std::mutex> lock(mutex_);
         generation = generation_;
     }
-    Deliver(generation, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message.c_str());
+    Deliver(generation, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
 }
 
 }  // namespace host::c_api
