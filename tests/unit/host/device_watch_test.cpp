@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "device_watch.h"
+#include "port/device_watch.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // UTF-8 whatever the text was.
 #include <gtest/gtest.h>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace {
 

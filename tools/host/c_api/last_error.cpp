@@ -1,6 +1,6 @@
-#include "last_error.h"
+#include "c_api/last_error.h"
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace host::c_api {
 
