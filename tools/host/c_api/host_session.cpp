@@ -112,6 +112,8 @@ void Session::Run(const std::string& libraryPath) {
 Session::Opening Session::OpenPort() {
     const PortName name = ResolvePortName(port_);
     if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
+    // Not every system keeps a second opener in the same program out.
+    if (HeldByThisProgram(name.device)) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
     watch_.emplace(port_, name);
     const int32_t result = synthesizer_.Open(name.description);
     if (result != 0) watch_.reset();
