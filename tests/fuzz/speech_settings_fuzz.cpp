@@ -25,6 +25,8 @@ const host::DeviceProfile& Profile() {
         {75, 600},
         {50, 350},
         {0, 99},
+        0,
+        {},
     };
     return profile;
 }
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(speechd::IsVoiceType(settings.voiceType), "a known voice type");
 
-    const speechd::DeviceSettings device = speechd::MapSettings(settings, Profile());
+    const host::speech::VoiceSettings device = speechd::MapSettings(settings, Profile());
     Check(IsProfileVoice(device.voice), "one of the device's voices");
     Check(IsProfileLanguage(device.language), "one of the device's languages");
     Check(Within(device.speed, Profile().speed) && Within(device.pitch, Profile().pitch) &&

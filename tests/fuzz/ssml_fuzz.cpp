@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the module's SSML reader and cuts what it gives
-// into the pieces the device is sent. Each piece must fit its bound and hold
+// Feeds arbitrary bytes to the module's SSML reader and plans what it gives
+// into the pieces the device is sent, as the speaking engine does. Each piece must fit its bound and hold
 // only bytes the device takes as text; together they must be the text parts'
 // device text, in order, but for white space at the end; mark names must fit
 // one protocol line.
@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/device_text.h"
 #include "fuzz_check.h"
-#include "message_chunks.h"
+#include "message_items.h"
+#include "speech/sequence_plan.h"
 #include "ssml.h"
+#include "text/device_text.h"
 
 namespace {
 
@@ -38,13 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    const std::vector<speechd::Chunk> chunks = speechd::SplitIntoChunks(parts, kPieceBytes);
-    Check(!chunks.empty(), "at least one piece");
+    const speechd::Message message = speechd::MessageOf(parts);
+    const std::vector<host::speech::SpeechPiece> pieces =
+        host::speech::PlanSequence({1, message.items}, {}, host::DeviceProfile{}, kPieceBytes);
+    Check(!pieces.empty() && pieces.back().endsSequence, "at least one piece, the last ending the sequence");
     std::string joined;
-    for (const speechd::Chunk& chunk : chunks) {
-        Check(chunk.text.size() <= kPieceBytes, "a piece within its bound");
-        for (const char c : chunk.text) Check(SafeForDevice(static_cast<unsigned char>(c)), "text the device takes");
-        joined += chunk.text;
+    for (const host::speech::SpeechPiece& piece : pieces) {
+        Check(piece.textBytes <= kPieceBytes, "a piece within its bound");
+        for (const host::speech::SpeechText& part : piece.texts) {
+            for (const char c : part.text) Check(SafeForDevice(static_cast<unsigned char>(c)), "text the device takes");
+            joined += part.text;
+        }
     }
     // Only white space at the very end may be left out.
     Check(deviceText.compare(0, joined.size(), joined) == 0 &&

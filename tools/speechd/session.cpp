@@ -5,9 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "speech/capital_pitch.h"
 #include "text/language_table.h"
-#include "message_chunks.h"
+#include "message_items.h"
 #include "settings_mapping.h"
 #include "spelling.h"
 #include "ssml.h"
@@ -44,19 +43,18 @@ std::string NameAsWords(std::string name) {
     return name;
 }
 
-// The pieces of a message, spelled where the settings ask, with the
-// characters' names in the language the device will speak.
-std::vector<Chunk> MessageChunks(const std::string& kind, const std::vector<std::string>& lines,
-                                 const SpeechSettings& settings, const std::string& deviceLanguage) {
+// A message's items, spelled where the settings ask, with the characters'
+// names in the language the device will speak.
+Message MessageFor(const std::string& kind, const std::vector<std::string>& lines, const SpeechSettings& settings,
+                   const std::string& deviceLanguage) {
     const CharacterNames& names = CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
     if (kind == "SPEAK") {
         const std::vector<SsmlPart> parts = ParseSsml(Join(lines, "\n"));
-        return settings.spelling ? SpellIntoChunks(parts, names, settings.capitals)
-                                 : SplitIntoChunks(parts, kMaxPieceBytes);
+        return settings.spelling ? Spelled(parts, names, settings.capitals) : MessageOf(parts);
     }
     const std::string line = lines.empty() ? std::string() : lines.front();
-    if (kind == "CHAR") return CharacterChunks(line, names, settings.capitals, kMaxPieceBytes);
-    return SplitIntoChunks({{SsmlPart::Kind::Text, NameAsWords(line)}}, kMaxPieceBytes);
+    if (kind == "CHAR") return CharacterMessage(line, names, settings.capitals);
+    return MessageOf({{SsmlPart::Kind::Text, NameAsWords(line)}});
 }
 
 // What the log says of a setting the module leaves alone.
@@ -76,8 +74,7 @@ Session::Session(int input, OutputChannel& output, host::Synthesizer& synthesize
       synthesizer_(synthesizer),
       config_(std::move(config)),
       log_(log),
-      link_(synthesizer, config_.port),
-      speaker_(synthesizer, link_, output, log, timing) {}
+      speaker_(synthesizer, output, log, timing) {}
 
 Session::~Session() { End(); }
 
@@ -99,7 +96,6 @@ bool Session::Run() {
 
 void Session::End() {
     speaker_.Shutdown();
-    link_.Close();
     profile_.reset();
 }
 
@@ -118,11 +114,7 @@ bool Session::Handle(const std::string& command) {
         // resumes it after the last mark reported (from its start when there
         // is none). A stop would not do: the server resumes the message all
         // the same, after telling the client it was cancelled.
-        if (speaker_.ResumePointAhead(id)) {
-            speaker_.RequestPause(id);
-        } else if (output_.EndMessage(hold, "704 PAUSE\n")) {
-            speaker_.Interrupt();
-        }
+        if (!speaker_.RequestPause(id) && output_.EndMessage(hold, "704 PAUSE\n")) speaker_.Interrupt();
         return true;
     }
     Hold hold = output_.Exchange();
@@ -154,19 +146,22 @@ void Session::Init(const Hold& hold) {
         output_.Send(hold, "299 OK LOADED SUCCESSFULLY\n");
         return;
     }
+    std::string note;
     std::string failure = synthesizer_.Load(config_.library);
-    if (failure.empty()) failure = link_.Open();
+    if (failure.empty()) failure = speaker_.Open(config_.port, note);
     if (!failure.empty()) {
         log_.Error(failure);
         output_.Send(hold, "399-" + failure + "\n399 ERR CANT INIT MODULE\n");
         return;
     }
-    profile_ = synthesizer_.Profile();
+    profile_ = speaker_.Profile();
     speaker_.Start();
     std::string lines = "299-talvern: synthesizer on " + config_.port + "\n299-voices: " +
                         ListOf(VoiceNames(*profile_)) + "\n299-languages: " + ListOf(profile_->languages) + "\n";
-    if (profile_->languages.empty()) {
-        log_.Error("the synthesizer listed no languages: it will speak in the language it is set to");
+    // A slow line may lose the language list in Open's wait: said in the reply.
+    if (!note.empty()) {
+        log_.Error(note);
+        lines += "299-" + note + "\n";
     }
     log_.Info("speaking on " + config_.port);
     output_.Send(hold, lines + "299 OK LOADED SUCCESSFULLY\n");
@@ -243,7 +238,7 @@ void Session::ReportUnusableSettings(const SpeechSettings& previous) {
                    ListOf(profile_->languages) + "); speaking " + MapSettings(settings_, *profile_).language);
     }
     if (settings_.synthesisVoice != previous.synthesisVoice && !settings_.synthesisVoice.empty() &&
-        FindVoice(*profile_, settings_.synthesisVoice) == nullptr) {
+        host::speech::FindVoiceNamed(*profile_, settings_.synthesisVoice) == nullptr) {
         log_.Error("no synthesizer voice \"" + settings_.synthesisVoice + "\" (the synthesizer has " +
                    ListOf(VoiceNames(*profile_)) + ")");
     }
@@ -261,17 +256,13 @@ bool Session::Speak(const Hold& hold, const std::string& kind) {
     SpeechJob job;
     job.settings = MapSettings(settings_, *profile_);
     try {
-        job.chunks = MessageChunks(kind, *lines, settings_, job.settings.language);
+        job.message = MessageFor(kind, *lines, settings_, job.settings.language);
     } catch (const std::bad_alloc&) {
         // The whole block has been read: the exchange goes on.
         log_.Error("a message too large for the memory left; not spoken");
         output_.Send(hold, "301 ERROR CANT SPEAK\n");
         return true;
     }
-    // The device's levels are 16-bit; the pitch in force lies within them.
-    job.capitalPitch = host::CapitalLetterPitch(
-        static_cast<uint16_t>(job.settings.pitch), profile_->upperCasePitchIncrement,
-        {static_cast<uint16_t>(profile_->pitch.min), static_cast<uint16_t>(profile_->pitch.max)});
     job.id = output_.StartMessage(hold);
     output_.Send(hold, "200 OK SPEAKING\n");
     speaker_.Enqueue(std::move(job));

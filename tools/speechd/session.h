@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "device_link.h"
 #include "line_reader.h"
 #include "log.h"
 #include "module_config.h"
@@ -17,10 +16,6 @@
 #include "driver/synthesizer.h"
 
 namespace speechd {
-
-// The longest piece of text in one Speak: at 9600 baud its write takes well
-// under the 100 ms in which a STOP must reach the device.
-constexpr size_t kMaxPieceBytes = 80;
 
 class Session {
 public:
@@ -52,7 +47,6 @@ private:
     host::Synthesizer& synthesizer_;
     const ModuleConfig config_;
     Log& log_;
-    DeviceLink link_;
     Speaker speaker_;
     std::optional<host::DeviceProfile> profile_;  // once the device is open
     SpeechSettings settings_;

@@ -55,20 +55,15 @@ int32_t ScaleAround(int value, host::Range range, int32_t middle) {
     return value >= 0 ? middle + RoundedShare(value, range.max - middle) : middle - RoundedShare(-value, middle - range.min);
 }
 
-const host::VoiceDefaults* FindVoice(const host::DeviceProfile& profile, std::string_view name) {
-    for (const host::VoiceDefaults& voice : profile.voices) {
-        if (host::EqualsIgnoringCase(voice.name, name)) return &voice;
-    }
-    return nullptr;
-}
-
-DeviceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile) {
-    const host::VoiceDefaults* voice = settings.synthesisVoice.empty() ? nullptr : FindVoice(profile, settings.synthesisVoice);
-    if (voice == nullptr) voice = FindVoice(profile, BuiltInVoiceForType(settings.voiceType));
+host::speech::VoiceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile) {
+    using host::speech::FindVoiceNamed;
+    const host::VoiceDefaults* voice =
+        settings.synthesisVoice.empty() ? nullptr : FindVoiceNamed(profile, settings.synthesisVoice);
+    if (voice == nullptr) voice = FindVoiceNamed(profile, BuiltInVoiceForType(settings.voiceType));
     if (voice == nullptr && !profile.voices.empty()) voice = &profile.voices.front();
     const host::VoiceDefaults defaults = voice != nullptr ? *voice : host::VoiceDefaults{};
 
-    DeviceSettings device;
+    host::speech::VoiceSettings device;
     device.voice = defaults.name;
     device.speed = ScaleAround(settings.rate, profile.speed, defaults.speed);
     device.pitch = ScaleAround(settings.pitch, profile.pitch, defaults.pitch);

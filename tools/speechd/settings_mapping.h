@@ -4,23 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "speech_settings.h"
 #include "driver/synthesizer.h"
+#include "speech/voice_settings.h"
+#include "speech_settings.h"
 
 namespace speechd {
-
-// What the device is set to for one message: names the driver lists and
-// values within its ranges.
-struct DeviceSettings {
-    std::string voice;
-    int32_t speed = 0;
-    int32_t pitch = 0;
-    int32_t volume = 0;
-    std::string language;  // empty when the device listed no languages
-};
 
 // True for what the server sends when no language is asked for: its "C"
 // locale's "c", "none", or nothing.
@@ -36,12 +26,9 @@ std::string_view BuiltInVoiceForType(std::string_view type);
 // within the range), 100 its maximum; in between in proportion, rounded.
 int32_t ScaleAround(int value, host::Range range, int32_t middle);
 
-// The voice named by synthesisVoice (whole name, case ignored) or else the
+// The voice named by synthesisVoice (its whole name, case ignored) or else the
 // one for the voice type, else the device's first; the language for the tag,
 // else the device's first. The numbers are scaled around that voice's own.
-DeviceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile);
-
-// The voice named `name` (case ignored), or null.
-const host::VoiceDefaults* FindVoice(const host::DeviceProfile& profile, std::string_view name);
+host::speech::VoiceSettings MapSettings(const SpeechSettings& settings, const host::DeviceProfile& profile);
 
 }  // namespace speechd

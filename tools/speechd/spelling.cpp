@@ -11,6 +11,8 @@ namespace speechd {
 
 namespace {
 
+using host::speech::Item;
+
 // The capitals of the letters that Windows-1252 has, the only ones the
 // device can be sent.
 bool IsCapitalLetter(char32_t c) {
@@ -18,52 +20,44 @@ bool IsCapitalLetter(char32_t c) {
            c == U'\u0160' || c == U'\u0178' || c == U'\u017D';
 }
 
-Chunk SpelledCharacter(char32_t c, const CharacterNames& names, CapitalStyle capitals) {
+void AddSpelled(Message& message, char32_t c, const CharacterNames& names, CapitalStyle capitals) {
     std::string said(names.NameOf(c));
     if (said.empty()) host::AppendUtf8(said, c);
-    Chunk chunk;
-    chunk.ownClause = true;
-    if (IsCapitalLetter(c)) {
-        if (capitals == CapitalStyle::Spell) said = std::string(names.capital) + " " + said;
-        chunk.capital = capitals == CapitalStyle::Icon;
-    }
-    chunk.text = host::ToDeviceText(said);
-    return chunk;
+    // A character the device cannot be sent is left out.
+    if (host::TrimAsciiSpace(host::ToDeviceText(said)).empty()) return;
+    const bool capital = IsCapitalLetter(c);
+    if (capital && capitals == CapitalStyle::Spell) said = std::string(names.capital) + " " + said;
+    const bool raised = capital && capitals == CapitalStyle::Icon;
+    if (raised) message.items.push_back(Item::CapitalPitch(true));
+    message.AddText(said);
+    message.items.push_back(Item::Break(0));
+    if (raised) message.items.push_back(Item::CapitalPitch(false));
 }
 
 }  // namespace
 
-std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const CharacterNames& names,
-                                   CapitalStyle capitals) {
-    std::vector<Chunk> chunks;
+Message Spelled(const std::vector<SsmlPart>& parts, const CharacterNames& names, CapitalStyle capitals) {
+    Message message;
     for (const SsmlPart& part : parts) {
         if (part.kind == SsmlPart::Kind::Mark) {
-            if (chunks.empty() || !chunks.back().mark.empty()) {
-                chunks.push_back({"", part.value});
-            } else {
-                chunks.back().mark = part.value;
-            }
+            message.AddMark(part.value);
             continue;
         }
         std::string_view text = part.value;
         while (!text.empty()) {
             const std::optional<char32_t> c = host::TakeUtf8(text);
             // A line's end is one character however the text writes it.
-            if (!c || *c == U'\r') continue;
-            Chunk chunk = SpelledCharacter(*c, names, capitals);
-            if (!host::TrimAsciiSpace(chunk.text).empty()) chunks.push_back(std::move(chunk));
+            if (c && *c != U'\r') AddSpelled(message, *c, names, capitals);
         }
     }
-    if (chunks.empty()) chunks.push_back({"", ""});
-    return chunks;
+    return message;
 }
 
-std::vector<Chunk> CharacterChunks(std::string_view text, const CharacterNames& names, CapitalStyle capitals,
-                                   size_t maxBytes) {
+Message CharacterMessage(std::string_view text, const CharacterNames& names, CapitalStyle capitals) {
     const std::vector<SsmlPart> parts = {{SsmlPart::Kind::Text, std::string(text)}};
     std::string_view rest = text;
-    if (!rest.empty() && host::TakeUtf8(rest) && rest.empty()) return SpellIntoChunks(parts, names, capitals);
-    return SplitIntoChunks(parts, maxBytes);
+    if (!rest.empty() && host::TakeUtf8(rest) && rest.empty()) return Spelled(parts, names, capitals);
+    return MessageOf(parts);
 }
 
 }  // namespace speechd

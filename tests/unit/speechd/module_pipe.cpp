@@ -17,8 +17,6 @@ bool IsEvent(const std::string& line) { return !line.empty() && line[0] == '7'; 
 
 SpeakerTiming ModulePipe::Fast() {
     SpeakerTiming timing;
-    timing.pollInterval = std::chrono::milliseconds(2);
-    timing.longestPollInterval = std::chrono::milliseconds(2);
     timing.silenceLimit = std::chrono::milliseconds(300);
     return timing;
 }

@@ -25,7 +25,7 @@ public:
     ModulePipe(const ModulePipe&) = delete;
     ModulePipe& operator=(const ModulePipe&) = delete;
 
-    // Polls every 2 ms and gives a silent device 300 ms.
+    // Gives a silent device 300 ms.
     static SpeakerTiming Fast();
 
     void Write(const std::string& text);

@@ -67,7 +67,7 @@ TEST_P(InitFailure, IsReportedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitFailure,
                          ::testing::Values(InitFailureCase{"cannot open libtalvern.so", 0, "cannot open libtalvern.so"},
-                                           InitFailureCase{"", 143, "driver result 143"}));
+                                           InitFailureCase{"", 143, "no such device /dev/ttyTEST"}));
 
 struct ExchangeCase {
     const char* command;
@@ -118,8 +118,10 @@ TEST(Session, ListsEveryVoiceInEveryLanguage) {
 // A module that has been sent INIT and is speaking `ssml`.
 class Speaking : public ::testing::Test {
 protected:
-    void Start(const std::string& ssml) {
+    // `afterInit` sets how the device's Speak does from the message on.
+    void Start(const std::string& ssml, const std::function<void()>& afterInit = {}) {
         ASSERT_EQ(module_.Exchange("INIT").back(), kInitialised.back());
+        if (afterInit) afterInit();
         ASSERT_EQ(module_.Exchange("SPEAK", ssml), (Lines{"202 OK RECEIVING MESSAGE", "200 OK SPEAKING"}));
     }
 
@@ -163,8 +165,7 @@ TEST_F(Speaking, TakesBackTheDoubledDotOfADataLine) {
 }
 
 TEST_F(Speaking, AnswersStopAtOnceWhileTheDeviceIsStuck) {
-    device_.BlockSpeak(true);
-    Start("<speak>A long text</speak>");
+    Start("<speak>A long text</speak>", [&] { device_.BlockSpeak(true); });
     ASSERT_TRUE(device_.WaitUntilStuck());
     module_.Write("STOP\n");
     EXPECT_EQ(module_.EventsUntil("703 STOP", 1000), (Lines{"701 BEGIN", "703 STOP"}));
@@ -172,7 +173,7 @@ TEST_F(Speaking, AnswersStopAtOnceWhileTheDeviceIsStuck) {
     EXPECT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
     // Nothing more of that message, and the next one is spoken.
     EXPECT_EQ(module_.Exchange("SPEAK", "<speak>next</speak>").back(), "200 OK SPEAKING");
-    ASSERT_TRUE(device_.WaitForMarksSent(1));
+    ASSERT_TRUE(device_.WaitForMarksSent(2));
     device_.SpeakEverything();
     EXPECT_EQ(module_.EventsUntil("702 END"), (Lines{"701 BEGIN", "702 END"}));
 }
@@ -224,8 +225,7 @@ class PauseWithNowhereToResume : public Speaking, public ::testing::WithParamInt
 
 TEST_P(PauseWithNowhereToResume, IsAnsweredAtOnce) {
     const PauseAtOnceCase& row = GetParam();
-    device_.BlockSpeak(row.marksSpoken < 0);
-    Start(row.ssml);
+    Start(row.ssml, [&] { device_.BlockSpeak(row.marksSpoken < 0); });
     if (row.marksSpoken < 0) {
         ASSERT_TRUE(device_.WaitUntilStuck());
     } else {
@@ -262,8 +262,7 @@ TEST_F(Speaking, StopsAMessageThatTheDeviceNeverAnswersFor) {
 }
 
 TEST_F(Speaking, AbandonsAMessageWhoseSpeakingFailsAndSpeaksTheNext) {
-    device_.FailSpeak(true);
-    Start("<speak>Lost</speak>");
+    Start("<speak>Lost</speak>", [&] { device_.FailSpeak(true); });
     EXPECT_EQ(module_.EventsUntil("703 STOP"), (Lines{"701 BEGIN", "703 STOP"}));
     EXPECT_NE(module_.Logged().find("the message is abandoned"), std::string::npos);
     device_.FailSpeak(false);
@@ -292,7 +291,7 @@ TEST(Session, IgnoresStopAndPauseWhenNothingIsSpoken) {
     module.Write("STOP\nPAUSE\n");
     EXPECT_EQ(module.Exchange("LOGLEVEL", "log_level=3"),
               (Lines{"207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"}));
-    EXPECT_EQ(device.Sent(), Lines{});
+    EXPECT_EQ(device.Sent(), Lines{"<l U S English><v John><w5><f8><a9>"}) << "the opening's settings alone";
 }
 
 TEST(Session, SetsTheDeviceAndLogsWhatItCannotMap) {
@@ -302,7 +301,7 @@ TEST(Session, SetsTheDeviceAndLogsWhatItCannotMap) {
     module.Exchange("SET", "rate=100\nvoice=female1\nlanguage=de");
     module.Exchange("SPEAK", "<speak>a</speak>");
     ASSERT_TRUE(device.WaitForMarksSent(1));
-    EXPECT_EQ(device.Sent().front(), "<l German><v Susan><w9><f11><a9>");
+    EXPECT_EQ(device.Sent().at(1), "<l German><v Susan><w9><f11><a9>a<r><i1>");
     device.SpeakEverything();
     ASSERT_EQ(module.EventsUntil("702 END").back(), "702 END");
 
@@ -336,7 +335,7 @@ struct SpokenCase {
     std::string settings;
     std::string command;
     std::string text;
-    Lines pieces;  // what the device is sent after the settings
+    Lines pieces;  // what the device is sent after the opening's settings
 };
 
 class SpokenAs : public ::testing::TestWithParam<SpokenCase> {};
@@ -350,7 +349,7 @@ TEST_P(SpokenAs, TheSettingsAsk) {
     ASSERT_EQ(module.Exchange(c.command, c.text).back(), "200 OK SPEAKING");
     ASSERT_TRUE(device.WaitForMarksSent(static_cast<int>(c.pieces.size())));
     const Lines sent = device.Sent();
-    EXPECT_EQ(Lines(sent.begin() + 1, sent.end()), c.pieces) << "settings: " << sent.front();
+    EXPECT_EQ(Lines(sent.begin() + 1, sent.end()), c.pieces) << "opening: " << sent.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,13 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpokenCase{"spelling_mode=on", "SPEAK", "<speak>Hi!</speak>",
                    {"H<r><i1>", "i<r><i2>", "exclamation mark<r><i3>"}},
-        SpokenCase{"spelling_mode=on\nlanguage=de", "SPEAK", "<speak>3.</speak>", {"drei<r><i1>", "Punkt<r><i2>"}},
+        SpokenCase{"spelling_mode=on\nlanguage=de", "SPEAK", "<speak>3.</speak>", {"<l German>drei<r><i1>", "Punkt<r><i2>"}},
         // A capital at the voice's pitch raised by the driver's increment,
-        // held within the range, and back at once.
+        // held within the range, and back for the text after it.
         SpokenCase{"spelling_mode=on\ncap_let_recogn=icon", "SPEAK", "<speak>Hi</speak>",
-                   {"<f12>H<r><f8><i1>", "i<r><i2>"}},
+                   {"<f12>H<r><i1>", "<f8>i<r><i2>"}},
         SpokenCase{"spelling_mode=on\ncap_let_recogn=icon\npitch=90", "SPEAK", "<speak>A</speak>",
-                   {"<f15>A<r><f14><i1>"}},
+                   {"<f15>A<r><i1>"}},
         SpokenCase{"spelling_mode=on\ncap_let_recogn=spell", "SPEAK", "<speak>Hi</speak>",
                    {"capital H<r><i1>", "i<r><i2>"}},
         SpokenCase{"cap_let_recogn=spell", "CHAR", "A", {"capital A<r><i1>"}},
@@ -385,9 +384,9 @@ TEST_F(Speaking, SpellingKeepsTheMarksOfTheMessage) {
     EXPECT_EQ(module_.EventsUntil("702 END"), Lines{"702 END"});
 }
 
-// The message after a capital speaks at the pitch in force: the device
-// holds it once the capital is said, and is told it again after a stop that
-// may have dropped the command taking the capital's pitch back.
+// The message after a capital speaks at the pitch in force: the device is
+// told it in front of the first text that wants it (not for another capital),
+// and again after a stop that may have dropped that command.
 TEST_F(Speaking, ACapitalLeavesThePitchInForce) {
     ASSERT_EQ(module_.Exchange("SET", "spelling_mode=on\ncap_let_recogn=icon").back(), "203 OK SETTINGS RECEIVED");
     Start("<speak>A</speak>");
@@ -396,15 +395,15 @@ TEST_F(Speaking, ACapitalLeavesThePitchInForce) {
     ASSERT_EQ(module_.EventsUntil("702 END").back(), "702 END");
     ASSERT_EQ(module_.Exchange("SPEAK", "<speak>Bc</speak>").back(), "200 OK SPEAKING");
     ASSERT_TRUE(device_.WaitForMarksSent(3));
-    EXPECT_EQ(device_.Sent(), (Lines{"<l U S English><v John><w5><f8><a9>", "<f12>A<r><f8><i1>",
-                                     "<f12>B<r><f8><i1>", "c<r><i2>"}));
+    EXPECT_EQ(device_.Sent(), (Lines{"<l U S English><v John><w5><f8><a9>", "<f12>A<r><i1>", "B<r><i2>",
+                                     "<f8>c<r><i3>"}));
     module_.Write("STOP\n");
     ASSERT_EQ(module_.EventsUntil("703 STOP").back(), "703 STOP");
     ASSERT_TRUE(Eventually([&] { return LastSentIsStop(device_); }));
     ASSERT_EQ(module_.Exchange("SPEAK", "<speak>d</speak>").back(), "200 OK SPEAKING");
     ASSERT_TRUE(device_.WaitForMarksSent(4));
     const Lines sent = device_.Sent();
-    EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"<f8>", "d<r><i1>"}));
+    EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"<stop>", "<f8>d<r><i1>"}));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(Mapping, ScalesAroundTheChosenVoice) {
     settings.rate = 100;
     settings.pitch = 0;
     settings.volume = -100;
-    const DeviceSettings mapped = MapSettings(settings, device.profile);
+    const host::speech::VoiceSettings mapped = MapSettings(settings, device.profile);
     EXPECT_EQ(mapped.speed, 9);
     EXPECT_EQ(mapped.pitch, 11);
     EXPECT_EQ(mapped.volume, 0);
@@ -79,7 +79,7 @@ TEST(Mapping, FallsBackToTheDevicesFirstVoiceAndLanguage) {
     device.profile.languages = {"German", "French"};
     SpeechSettings settings;
     settings.language = "it";
-    const DeviceSettings mapped = MapSettings(settings, device.profile);
+    const host::speech::VoiceSettings mapped = MapSettings(settings, device.profile);
     EXPECT_EQ(mapped.voice, "Other");
     EXPECT_EQ(mapped.speed, 3);
     EXPECT_EQ(mapped.language, "German");

@@ -108,7 +108,8 @@ public:
         switch (runner_.TakeStall()) {
             case Stall::None: break;
             case Stall::Silent:
-                Lose("the synthesizer on " + port_ + " has stopped answering");
+                Lose("the synthesizer on " + port_ + " has not answered for " + std::to_string(options_.silenceLimitMs) +
+                     " ms");
                 return Run(options_.now());
             case Stall::NoProgress:
                 Drop(runner_.TakeCurrentSequence(),
@@ -125,7 +126,11 @@ private:
     OpenResult Connect() {
         const PortName name = ResolvePortName(port_);
         if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
+        // Not every system keeps a second opener in the same program out.
+        if (HeldByThisProgram(name.device)) return {OpenProblem::Port, DiagnosePort(name).message};
+        watch_.emplace(port_, name);
         const int32_t result = synthesizer_.Open(name.description);
+        if (result != 0) watch_.reset();
         if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
         if (result != 0) {
             return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
@@ -136,6 +141,7 @@ private:
         if (profile.languages.empty()) {
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
                 synthesizer_.Close();
+                watch_.reset();
                 return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                                                    ": is it switched on, and are the line settings its own?"};
             }
@@ -143,7 +149,6 @@ private:
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
-        watch_.emplace(port_, name);
         open_ = true;
         runner_.Opened(bitsPerSecond);
         return {OpenProblem::None, note};

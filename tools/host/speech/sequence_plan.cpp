@@ -1,5 +1,6 @@
 #include "speech/sequence_plan.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "speech/capital_pitch.h"
@@ -37,7 +38,14 @@ public:
     void Add(const Item& item) {
         switch (item.kind) {
             case Item::Kind::Text: return AddText(item.text);
-            case Item::Kind::Mark: piece_.marks.push_back(item.value); return;
+            case Item::Kind::Mark:
+                // Right after a clause end it is where that piece ends.
+                if (Empty(piece_) && !pieces_.empty() && pieces_.back().clauseEnd) {
+                    pieces_.back().marks.push_back(item.value);
+                } else {
+                    piece_.marks.push_back(item.value);
+                }
+                return;
             case Item::Kind::CapitalPitch:
                 capitals_ = item.value != 0;
                 return SetPitch();
@@ -66,6 +74,11 @@ public:
     }
 
     std::vector<SpeechPiece> Finish() {
+        // White space after the last mark says nothing: no piece of its own.
+        if (piece_.marks.empty() && piece_.breakMs == 0 && !pieces_.empty() &&
+            piece_.textBytes == CountSpaces(piece_)) {
+            piece_ = SpeechPiece{};
+        }
         if (Empty(piece_) && !pieces_.empty()) {
             pieces_.back().endsSequence = true;
         } else {
@@ -78,6 +91,12 @@ public:
 private:
     static int32_t Held(uint32_t value, Range range) {
         return HeldIn(value > uint32_t{INT32_MAX} ? INT32_MAX : static_cast<int32_t>(value), range);
+    }
+
+    static size_t CountSpaces(const SpeechPiece& piece) {
+        size_t spaces = 0;
+        for (const SpeechText& part : piece.texts) spaces += std::count(part.text.begin(), part.text.end(), ' ');
+        return spaces;
     }
 
     static bool Empty(const SpeechPiece& piece) {
@@ -114,19 +133,20 @@ private:
     void AddText(const std::string& utf8) {
         const std::string whole = ToDeviceText(characters_ ? OneByOne(utf8) : utf8);
         std::string_view text = whole;
-        // Cut at spaces while the piece would grow past its size.
+        // Cut after the last space that fits while the piece would grow past
+        // its size; a word longer than a piece anywhere, so that no write is
+        // long for a stop to wait on.
         while (piece_.textBytes + text.size() > pieceBytes_) {
             const size_t room = piece_.textBytes < pieceBytes_ ? pieceBytes_ - piece_.textBytes : 0;
-            size_t cut = text.rfind(' ', room);
+            size_t cut = room == 0 ? std::string_view::npos : text.rfind(' ', room - 1);
             if (cut == std::string_view::npos || cut == 0) {
                 // No space within the room: a piece that holds text already
-                // closes; a word longer than a piece goes whole.
+                // closes first.
                 if (piece_.textBytes != 0) {
                     Close();
                     continue;
                 }
-                cut = text.find(' ', 1);
-                if (cut == std::string_view::npos) break;
+                cut = pieceBytes_ - 1;
             }
             Append(text.substr(0, cut + 1));
             text.remove_prefix(cut + 1);

@@ -33,10 +33,10 @@ struct SpeechPiece {
 };
 
 // `sequence` spoken from the session's settings `session`, on the device
-// `profile` describes; a longer run of text is cut at a space into pieces
-// of about `pieceBytes`, so that the device never holds much more than that
-// ahead of the last place it reported. The last piece ends the sequence.
-// Linear in the sequence's size.
+// `profile` describes; a longer run of text is cut, at a space where there
+// is one, into pieces of at most `pieceBytes`, so that the device never holds
+// much more than that ahead of the last place it reported. The last piece
+// ends the sequence. Linear in the sequence's size.
 std::vector<SpeechPiece> PlanSequence(const Sequence& sequence, const VoiceSettings& session,
                                       const DeviceProfile& profile, size_t pieceBytes);
 

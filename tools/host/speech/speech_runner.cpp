@@ -95,6 +95,7 @@ std::vector<SpeechPiece> SpeechRunner::TakeAll() {
     pieces_.clear();
     breakUntil_ = {};
     lastBegun_ = 0;
+    pending_.clear();
     ++epoch_;
     return taken;
 }
@@ -135,18 +136,10 @@ void SpeechRunner::Establish(const VoiceSettings& wanted) {
         tracker_.emplace(trackerSettings_);
         marksReached_ = 0;
     }
-    const std::optional<uint32_t> number = tracker_->MayMark(1);
-    const uint64_t serial = ++serial_;
-    size_t bytes = writer_.Establish(wanted, serial);
-    if (bytes == 0 || !number) return;
-    // Followed by a mark of its own, so that a stop before the device took
-    // the settings is known to have dropped them.
-    const std::string index = synthesizer_.IndexCommand(static_cast<uint16_t>(*number));
-    synthesizer_.Speak(index);
-    bytes += index.size();
-    Entry entry{SpeechPiece{}, serial, usualSent_};
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(sent_), std::move(entry));
-    Wrote(bytes, 0, *number, options_.now(), usualSent_);
+    // Counted as part of the next piece: a stop before the device reached
+    // that piece's mark may have dropped them, and then they go again.
+    const size_t bytes = writer_.Establish(wanted, serial_ + 1);
+    if (bytes != 0) tracker_->Sent({bytes, 0, 0, {}}, Ms(options_.now()));
 }
 
 bool SpeechRunner::Send(Entry& entry) {

@@ -15,10 +15,15 @@ VoiceSettings WithVoice(VoiceSettings settings, const VoiceDefaults& voice, cons
     return settings;
 }
 
-const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name) {
+const VoiceDefaults* FindVoiceNamed(const DeviceProfile& profile, std::string_view name) {
     for (const VoiceDefaults& voice : profile.voices) {
         if (EqualsIgnoringCase(voice.name, name)) return &voice;
     }
+    return nullptr;
+}
+
+const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name) {
+    if (const VoiceDefaults* voice = FindVoiceNamed(profile, name)) return voice;
     for (const VoiceDefaults& voice : profile.voices) {
         if (!name.empty() && StartsWithIgnoringCase(voice.name, name)) return &voice;
     }

@@ -32,9 +32,10 @@ int32_t HeldIn(int32_t value, Range range);
 // the device did not tell) put in place of the old, held within the ranges.
 VoiceSettings WithVoice(VoiceSettings settings, const VoiceDefaults& voice, const DeviceProfile& profile);
 
-// The voice named `name` among the profile's: the whole name first, then one
-// that begins with it (as the driver finds voices), case ignored; null when
-// there is none.
+// The voice named `name` among the profile's, case ignored; null when there
+// is none. By its whole name only, or as the driver finds voices: the whole
+// name first, then one that begins with it.
+const VoiceDefaults* FindVoiceNamed(const DeviceProfile& profile, std::string_view name);
 const VoiceDefaults* FindVoice(const DeviceProfile& profile, std::string_view name);
 
 // What a session starts with: the defaults the driver read from its settings

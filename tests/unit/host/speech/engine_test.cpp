@@ -91,10 +91,10 @@ size_t Count(const std::string& text, const std::string& part) {
 
 TEST_F(EngineTest, OpenWritesTheSessionsSettingsSoThatTheFirstWordsGoAlone) {
     ASSERT_TRUE(engine().Open(kPort).opened());
-    EXPECT_EQ(device.Written(), "<l U S English><v John><w5><f8><a9><i1>") << "the driver's defaults, at once";
+    EXPECT_EQ(device.Written(), "<l U S English><v John><w5><f8><a9>") << "the driver's defaults, at once";
     device.ClearSent();
     Give(1, {Item::Text("Hello."), Item::Mark(4)});
-    EXPECT_EQ(device.Written(), "Hello.<r><i2>");
+    EXPECT_EQ(device.Written(), "Hello.<r><i1>");
     RunFor(3000);
     EXPECT_EQ(events, (std::vector<std::string>{"mark 4 of 1", "done 1"}));
 }
@@ -115,7 +115,7 @@ TEST_F(EngineTest, SendsOnlyWhatTheNextTextNeedsAcrossSequences) {
     device.ClearSent();
     Give(4, {Item::Text("Hello."), Item::Speed(3), Item::Text("slow"), Item::Mark(2)});
     RunFor(3000);
-    EXPECT_EQ(device.Written(), "<l U S English><w7>Hello.<w3>slow<r><i5>");
+    EXPECT_EQ(device.Written(), "<l U S English><w7>Hello.<w3>slow<r><i4>");
     EXPECT_EQ(events.back(), "done 4");
 }
 
@@ -126,11 +126,11 @@ TEST_F(EngineTest, AVoiceBringsItsOwnSpeedPitchAndVolume) {
     susan.speed = 6;
     engine().SetSettings(susan);
     Give(1, {Item::Text("a")});
-    EXPECT_EQ(device.Written(), "<v Susan><w6><f11><a9>a<r><i2>") << "after a voice the device's numbers are its";
+    EXPECT_EQ(device.Written(), "<v Susan><w6><f11><a9>a<r><i1>") << "after a voice the device's numbers are its";
     RunFor(1000);
     device.ClearSent();
     Give(2, {Item::Text("b")});
-    EXPECT_EQ(device.Written(), "b<r><i3>");
+    EXPECT_EQ(device.Written(), "b<r><i2>");
 }
 
 TEST_F(EngineTest, ReportsEachMarkSoonAfterTheDeviceReachesItWithFewQueries) {
@@ -142,38 +142,40 @@ TEST_F(EngineTest, ReportsEachMarkSoonAfterTheDeviceReachesItWithFewQueries) {
         items.push_back(Item::Mark(n));
     }
     const int queriesBefore = device.Queries();
+    const Clock::time_point now0 = now;
     Give(1, items);
     RunFor(60000);
     ASSERT_EQ(events.size(), 13u);
     EXPECT_EQ(events.back(), "done 1");
     const std::vector<Clock::time_point> spoken = device.MarkTimes();
-    ASSERT_GE(spoken.size(), 13u);
-    // The marks of the sequence are the device's last 12 (and the piece's).
+    ASSERT_EQ(spoken.size(), 12u);
     std::vector<milliseconds> late;
     for (size_t i = 0; i < 12; ++i) {
-        late.push_back(std::chrono::duration_cast<milliseconds>(markTimes[i] - spoken[spoken.size() - 12 + i]));
+        late.push_back(std::chrono::duration_cast<milliseconds>(markTimes[i] - spoken[i]));
     }
     // Once the pace is learnt, within two of the driver's ticks.
     for (size_t i = 3; i < late.size(); ++i) EXPECT_LE(late[i].count(), 32) << "mark " << i + 1;
     // Five bytes a query: at most 5 % of what the line carries meanwhile.
-    const double seconds = std::chrono::duration<double>(spoken.back() - spoken[spoken.size() - 13]).count();
+    const double seconds = std::chrono::duration<double>(spoken.back() - now0).count();
     EXPECT_LE((device.Queries() - queriesBefore) * 5, seconds * 960 * 0.05) << "queries for 12 sentences";
 }
 
 TEST_F(EngineTest, StopSilencesTheDeviceDropsEverythingAndGivesAgainOnlyWhatItMayHaveCut) {
     Open();
-    Give(1, {Item::Speed(3), Item::Text(std::string(60, 'w') + " "), Item::Mark(1), Item::Text("two"), Item::Mark(2)});
-    RunFor(1000);
+    Give(1, {Item::Text("one "), Item::Mark(1), Item::Speed(3), Item::Text(std::string(60, 'w') + " "),
+             Item::Mark(2)});
+    RunFor(1500);
+    ASSERT_EQ(events, (std::vector<std::string>{"mark 1 of 1"}));
     engine().Stop();
     EXPECT_EQ(device.Sent().back(), "<stop>");
     RunFor(5000);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events.size(), 1u);
     EXPECT_TRUE(engine().Idle());
     device.ClearSent();
     Give(2, {Item::Text("three"), Item::Mark(3)});
     RunFor(3000);
     EXPECT_EQ(device.Written(), "<w5>three<r><i1>") << "the speed the stop may have cut, and only that";
-    EXPECT_EQ(events, (std::vector<std::string>{"mark 3 of 2", "done 2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"mark 1 of 1", "mark 3 of 2", "done 2"}));
 }
 
 TEST_F(EngineTest, ResumeGivesAgainFromThePieceAfterTheLastMarkReached) {
@@ -197,9 +199,9 @@ TEST_F(EngineTest, KeepsLittleTextAheadOfTheDeviceAndABreakHoldsWhatFollows) {
     std::vector<Item> items;
     for (int n = 0; n < 20; ++n) items.push_back(Item::Text(std::string(100, 'w') + " "));
     Give(1, items);
-    EXPECT_EQ(device.MarksSent(), 1 + 3) << "pieces of 101 bytes, sent while fewer than 240 are ahead";
+    EXPECT_EQ(device.MarksSent(), 3) << "pieces of 101 bytes, sent while fewer than 240 are ahead";
     RunFor(8000);  // 101 characters take about 6.3 s
-    EXPECT_EQ(device.MarksSent(), 1 + 4);
+    EXPECT_EQ(device.MarksSent(), 4);
     engine().Stop();
     device.ClearSent();
     Give(2, {Item::Text("one"), Item::Break(500), Item::Text("two")});
@@ -214,9 +216,9 @@ TEST_F(EngineTest, ADeviceThatAnswersButReachesNoMarkDropsTheSequenceAndTheNextG
     device.clock = nullptr;  // marks only when the test says
     Give(1, {Item::Text("one"), Item::Mark(1), Item::Text("two"), Item::Mark(2)});
     Give(2, {Item::Text("three"), Item::Mark(3)});
-    RunFor(15000);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), "dropped 1 with 2 marks");
+    for (int waited = 0; waited < 20000 && events.empty(); waited += 100) RunFor(100);
+    ASSERT_EQ(events, (std::vector<std::string>{"dropped 1 with 2 marks"}));
+    RunFor(100);
     device.SpeakEverything();
     RunFor(2000);
     EXPECT_EQ(events.back(), "done 2");

@@ -89,11 +89,12 @@ TEST(SequencePlan, CutsASequenceWhereTheDeviceReportsBackWithTheSettingsOfEachTe
     for (const PlanCase& row : cases) EXPECT_EQ(Planned(row.items), row.pieces) << row.what;
 }
 
-TEST(SequencePlan, CutsLongTextAtSpacesAndAWordLongerThanAPieceGoesWhole) {
+TEST(SequencePlan, CutsLongTextAtSpacesAndAWordLongerThanAPieceAnywhere) {
     const PlanCase cases[] = {
         {"cut at the last space that fits", {Item::Text("aaaa bbbb cccc dddd")}, "'aaaa bbbb ' | 'cccc dddd'$"},
         {"a text that fits", {Item::Text("aaaa bbbb")}, "'aaaa bbbb'$"},
-        {"a long word", {Item::Text("aaaaaaaaaaaaaaa bb")}, "'aaaaaaaaaaaaaaa ' | 'bb'$"},
+        {"a long word", {Item::Text("aaaaaaaaaaaaaaa bb")}, "'aaaaaaaaaaaa' | 'aaa bb'$"},
+        {"white space at the end says nothing", {Item::Text("one"), Item::Mark(1), Item::Text("  ")}, "'one'#1$"},
         {"text after text in the piece", {Item::Text("aaaa bbbb"), Item::Text(" cccc dddd")},
          "'aaaa bbbb' | ' cccc dddd'$"},
     };
