@@ -213,6 +213,9 @@ static void CheckSettings(talvern_host_session* session) {
           "ranges %d-%d %d-%d %d-%d", settings.min_speed, settings.max_speed, settings.min_pitch, settings.max_pitch,
           settings.min_volume, settings.max_volume);
     CHECK(settings.upper_case_pitch_increment > 0, "capital pitch increment %d", settings.upper_case_pitch_increment);
+    /* A session starts from the settings file's defaults, as the driver read them. */
+    CHECK(settings.speed == 5 && settings.pitch == 8 && settings.volume == 9, "speed %d pitch %d volume %d at the start",
+          settings.speed, settings.pitch, settings.volume);
 
     CHECK(talvern_host_set_speed(session, 12) == TALVERN_HOST_ERROR_ARGUMENT, "speed 12 taken");
     CHECK(strstr(talvern_host_last_error(), "1 to 9") != NULL, "the message gives the range");

@@ -162,6 +162,8 @@ TEST(MarkTracker, ADeviceThatReachesNoMarkInTheTimeTheQueuedTextTakesHasStalled)
     EXPECT_EQ(track.tracker().StallAt(reachedAt + rest + 1), Stall::NoProgress);
 }
 
+// Silence counts from when an answer was due: a query's 5 bytes out and the
+// answer's 4 back take 9 ms at 9600 bit/s.
 TEST(MarkTracker, ADeviceThatAnswersNothingForTheSilenceLimitIsGoneButOnlyWhileMarksArePending) {
     MarkTrackerSettings settings;
     settings.silenceLimitMs = 500;
@@ -169,13 +171,18 @@ TEST(MarkTracker, ADeviceThatAnswersNothingForTheSilenceLimitIsGoneButOnlyWhileM
     EXPECT_EQ(track.tracker().StallAt(10000), Stall::None);
     track.nowMs() = 10000;
     track.Write(3);
-    track.tracker().QueryAnswered(10400, 10401, std::nullopt);
-    EXPECT_EQ(track.tracker().StallAt(10499), Stall::None);
-    EXPECT_EQ(track.tracker().StallAt(10500), Stall::Silent);
-    // Any answer counts, even one that is not believed.
-    track.tracker().QueryAnswered(10450, 10460, 7);
-    EXPECT_EQ(track.tracker().StallAt(10959), Stall::None);
-    EXPECT_EQ(track.tracker().StallAt(10960), Stall::Silent);
+    EXPECT_EQ(track.tracker().StallAt(12000), Stall::None) << "no query, no answer due";
+    track.tracker().QueryAnswered(12000, 12001, std::nullopt);
+    EXPECT_EQ(track.tracker().StallAt(12508), Stall::None);
+    EXPECT_EQ(track.tracker().StallAt(12509), Stall::Silent);
+    // Any answer counts, even one that is not believed; later queries count
+    // from the first of them left unanswered.
+    track.tracker().QueryAnswered(12450, 12460, 7);
+    EXPECT_EQ(track.tracker().StallAt(13500), Stall::None);
+    track.tracker().QueryAnswered(13500, 13501, std::nullopt);
+    track.tracker().QueryAnswered(13800, 13801, std::nullopt);
+    EXPECT_EQ(track.tracker().StallAt(14008), Stall::None);
+    EXPECT_EQ(track.tracker().StallAt(14009), Stall::Silent);
     track.nowMs() = 20000;
     track.Reach(3);
     EXPECT_EQ(track.tracker().StallAt(30000), Stall::None);
@@ -242,10 +249,10 @@ TEST(MarkTracker, OnASlowLineEveryLimitCountsTheBytesQueuedAhead) {
     // (the device's usual time to answer).
     tracker.QueryAnswered(10, 11, std::nullopt);
     EXPECT_EQ(tracker.NextQueryMs(11, 60), 5337u);
-    // Silent for 3 s counted from when the query got onto the line behind
-    // the text, not from when it was sent.
-    EXPECT_EQ(tracker.StallAt(7989), Stall::None);
-    EXPECT_EQ(tracker.StallAt(7990), Stall::Silent);
+    // Silent for 3 s counted from when its answer can have been back,
+    // behind the text and both ways on the line, not from when it was sent.
+    EXPECT_EQ(tracker.StallAt(8299), Stall::None);
+    EXPECT_EQ(tracker.StallAt(8300), Stall::Silent);
     // A mark can be reached no sooner than its text is through the line.
     MarkTracker answered(settings);
     answered.Sent({150, 10, *answered.MayMark(1), {10}}, 0);

@@ -40,6 +40,11 @@ DeviceProfile DriverSynthesizer::Profile() {
     profile.pitch = RangeOf(library_.Call<Entry::GetMinPitch>(), library_.Call<Entry::GetMaxPitch>());
     profile.volume = RangeOf(library_.Call<Entry::GetMinVolume>(), library_.Call<Entry::GetMaxVolume>());
     profile.upperCasePitchIncrement = library_.Call<Entry::GetUpperCasePitchIncrement>();
+    profile.defaults.voice = library_.Text<Entry::GetVoiceName>();
+    profile.defaults.language = library_.Text<Entry::GetLanguage>();
+    profile.defaults.speed = library_.Call<Entry::GetSpeed>();
+    profile.defaults.pitch = library_.Call<Entry::GetPitch>();
+    profile.defaults.volume = library_.Call<Entry::GetVolume>();
     return profile;
 }
 

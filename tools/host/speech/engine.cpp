@@ -49,6 +49,10 @@ public:
         if (!started_) settings_ = StartingSettings(profile_);
         started_ = true;
         runner_.Establish(settings_);
+        // Through the line before Open returns, so that the first words do
+        // not wait behind them.
+        const Clock::duration writing = runner_.LineFreeAt() - options_.now();
+        if (writing > Clock::duration::zero()) std::this_thread::sleep_for(writing);
         return result;
     }
 

@@ -107,9 +107,10 @@ public:
 
     // Opens `port` (a port description such as "/dev/ttyUSB0:9600,n,8,1")
     // with the driver loaded, checks that the synthesizer answers, reads
-    // what it offers, and writes the session's settings before it returns:
-    // at the first Open StartingSettings of what the device offers, at a
-    // later one those in force. Closes first what is open.
+    // what it offers, and writes the session's settings before it returns,
+    // their bytes through the line: at the first Open StartingSettings of
+    // what the device offers, at a later one those in force. Closes first
+    // what is open.
     OpenResult Open(const std::string& port);
     // Silences the device, drops everything (no events) and closes the port.
     void Close();

@@ -45,7 +45,6 @@ std::optional<uint32_t> MarkTracker::MayMark(size_t marks) const {
 }
 
 void MarkTracker::Sent(const MarkedWrite& write, uint64_t nowMs) {
-    if (pending_.empty() && !write.marksAfter.empty()) silenceFromMs_ = nowMs;
     // The write goes onto the line behind what is still on it; the device
     // can begin to speak it no sooner, nor say it faster than its fastest.
     const uint64_t lineStartMs = std::max(lineFreeMs_, nowMs);
@@ -76,7 +75,7 @@ void MarkTracker::QueryWent(uint64_t startedMs) {
     const uint64_t lineStartMs = std::max(lineFreeMs_, startedMs);
     if (!queryUnanswered_) {
         queryUnanswered_ = true;
-        unansweredQueryWaitedMs_ = lineStartMs - startedMs;
+        unansweredQueryDueMs_ = lineStartMs + LineTimeMs(kQueryBytes + kAnswerBytes);
     }
     lastQueryArrivesMs_ = lineFreeMs_ = lineStartMs + LineTimeMs(kQueryBytes);
 }
@@ -106,11 +105,9 @@ int64_t MarkTracker::LastPossibleByMs(uint64_t ms, int64_t lastReached) const {
 Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::optional<int32_t> reached) {
     QueryWent(startedMs);
     followUpDue_ = false;
-    if (reached) silenceFromMs_ = std::max(silenceFromMs_, endedMs);
     const Answer unused = reached ? Answer::Held : Answer::None;
     if (reached) {
         queryUnanswered_ = false;
-        unansweredQueryWaitedMs_ = 0;
     }
     if (startedMs < guardMs_) return unused;
     if (!lateAnswersTaken_) {
@@ -145,7 +142,7 @@ Answer MarkTracker::QueryAnswered(uint64_t startedMs, uint64_t endedMs, std::opt
 
 Stall MarkTracker::StallAt(uint64_t nowMs) const {
     if (pending_.empty()) return Stall::None;
-    if (nowMs >= SilenceDeadlineMs()) return Stall::Silent;
+    if (queryUnanswered_ && nowMs >= SilenceDeadlineMs()) return Stall::Silent;
     if (nowMs > progressDeadlineMs_) return Stall::NoProgress;
     return Stall::None;
 }

@@ -26,8 +26,10 @@ struct MarkTrackerSettings {
     uint32_t bitsPerSecond = 9600;
     // Index commands carry 16 bits, and 0 stands for "no mark".
     uint32_t lastMarkNumber = 65535;
-    // A device that gives no answer at all for this long, while marks are
-    // pending, is taken to be gone.
+    // A device that gives no answer at all for this long after one was
+    // due, while marks are pending, is taken to be gone: counted from when
+    // the first query since the last answer can have been answered, through
+    // the line both ways behind what was queued ahead of it.
     uint64_t silenceLimitMs = 3000;
 };
 
@@ -125,9 +127,7 @@ private:
     // When the answer to the last query has come back whole, a byte's time
     // to spare.
     uint64_t AnswerInMs() const;
-    // Silence counts from the last answer, and is longer by the time the
-    // first query after it waited behind the bytes queued ahead of it.
-    uint64_t SilenceDeadlineMs() const { return silenceFromMs_ + unansweredQueryWaitedMs_ + settings_.silenceLimitMs; }
+    uint64_t SilenceDeadlineMs() const { return unansweredQueryDueMs_ + settings_.silenceLimitMs; }
     // The text still queued has its time once it is through the line.
     void RestartProgressDeadline(uint64_t nowMs) {
         progressDeadlineMs_ = std::max(nowMs, textThroughMs_) + SpeakingAllowanceMs(CharactersQueued());
@@ -159,10 +159,10 @@ private:
     uint64_t lastQueryArrivesMs_ = 0;
     // When the text written is through the line.
     uint64_t textThroughMs_ = 0;
-    // How long the first query since the last answer waited on the line
-    // behind the bytes ahead of it.
+    // When the answer to the first query since the last answer can have
+    // come back whole, behind the bytes queued ahead of that query.
     bool queryUnanswered_ = false;
-    uint64_t unansweredQueryWaitedMs_ = 0;
+    uint64_t unansweredQueryDueMs_ = 0;
     // The earliest moment, less the fastest speaking time of everything
     // written before, at which speech of the text can have begun: any
     // character's earliest moment is this plus the fastest time of the text
@@ -171,8 +171,6 @@ private:
     bool lateAnswersTaken_ = true;
     bool followUpDue_ = false;
 
-    // Since the last answer, or since marks became pending.
-    uint64_t silenceFromMs_ = 0;
     uint64_t progressDeadlineMs_ = 0;
     std::optional<int32_t> impossibleAnswer_;
     bool impossibleAnswerSeen_ = false;

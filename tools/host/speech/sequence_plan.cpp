@@ -133,6 +133,8 @@ private:
     void AddText(const std::string& utf8) {
         const std::string whole = ToDeviceText(characters_ ? OneByOne(utf8) : utf8);
         std::string_view text = whole;
+        // Text after a mark begins a piece of its own, which the cuts count from.
+        if (!text.empty() && !piece_.marks.empty()) Close();
         // Cut after the last space that fits while the piece would grow past
         // its size; a word longer than a piece anywhere, so that no write is
         // long for a stop to wait on.

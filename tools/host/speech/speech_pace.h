@@ -29,14 +29,18 @@ public:
     Clock::duration Uncertainty(double usual) const;
 
 private:
-    // Real seconds for a usual one, kept from one sequence to the next.
+    // Real seconds for a usual one, and how long the device takes to begin
+    // after text comes to it in silence: kept from one sequence to the next.
     double factor_ = 1.0;
+    Clock::duration startDelay_{};
     // The share of a stretch's expected time by which expectations missed.
-    double relativeError_ = 0.25;
-    // The last point known, and whether its time is known to a tick or two.
+    double relativeError_ = 0.15;
+    // The last point known, and how far its time may be off either way; from
+    // a start, the device's delay is still to come after it.
     double anchorUsual_ = 0;
     Clock::time_point anchorTime_;
-    bool anchorExact_ = false;
+    Clock::duration anchorSpread_{};
+    bool anchorIsStart_ = false;
 };
 
 }  // namespace host::speech

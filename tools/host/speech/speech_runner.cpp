@@ -23,8 +23,9 @@ constexpr microseconds kAnswerMargin{3000};
 // share of it, where the line is slow.
 constexpr milliseconds kLongestQueryWait{1000};
 constexpr uint64_t kLongestWaitShareOfLine = 50;  // a query in 50 query times
-// Overdue queries double their wait, up to 2^this ticks.
-constexpr unsigned kMostDoublings = 6;
+// Each overdue query waits a tick longer than the one before, up to this
+// many ticks.
+constexpr unsigned kLongestOverdueTicks = 64;
 
 uint64_t Ms(SpeechRunner::Clock::time_point at) {
     return static_cast<uint64_t>(std::chrono::duration_cast<milliseconds>(at.time_since_epoch()).count());
@@ -32,13 +33,12 @@ uint64_t Ms(SpeechRunner::Clock::time_point at) {
 
 SpeechRunner::Clock::time_point AtMs(uint64_t ms) { return SpeechRunner::Clock::time_point(milliseconds(ms)); }
 
-// What the pace counts a piece as: its text, and a character's time for the
-// pause after it.
-double UsualSecondsOf(const SpeechPiece& piece) {
-    double usual = 0;
-    for (const SpeechText& text : piece.texts) usual += SpeechPace::UsualSeconds(text.text.size(), text.settings.speed);
-    if (!piece.texts.empty()) usual += SpeechPace::UsualSeconds(1, piece.texts.back().settings.speed);
-    return usual;
+// White space at the end of a piece's text.
+size_t TrailingSpaces(const SpeechPiece& piece) {
+    if (piece.texts.empty()) return 0;
+    const std::string& text = piece.texts.back().text;
+    const size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? text.size() : text.size() - last - 1;
 }
 
 }  // namespace
@@ -142,6 +142,10 @@ void SpeechRunner::Establish(const VoiceSettings& wanted) {
     if (bytes != 0) tracker_->Sent({bytes, 0, 0, {}}, Ms(options_.now()));
 }
 
+SpeechRunner::Clock::time_point SpeechRunner::LineFreeAt() const {
+    return tracker_ ? AtMs(tracker_->LineFreeMs()) : Clock::time_point();
+}
+
 bool SpeechRunner::Send(Entry& entry) {
     if (!tracker_) {
         tracker_.emplace(trackerSettings_);
@@ -159,8 +163,17 @@ bool SpeechRunner::Send(Entry& entry) {
         writer_.Write(entry.piece, entry.serial, synthesizer_.IndexCommand(static_cast<uint16_t>(*number)));
     const Clock::time_point at = options_.now();
     const uint64_t characters = entry.piece.textBytes;
+    // What the pace counts a piece as: its text, white space at its end
+    // said with the next word, as a device says it.
     const double before = usualSent_;
-    usualSent_ += UsualSecondsOf(entry.piece);
+    if (sent_ == 0) spacesCarried_ = 0;  // after silence nothing waits to be said
+    const size_t trailing = TrailingSpaces(entry.piece);
+    for (size_t i = 0; i < entry.piece.texts.size(); ++i) {
+        const SpeechText& text = entry.piece.texts[i];
+        const size_t said = text.text.size() - (i + 1 == entry.piece.texts.size() ? trailing : 0);
+        usualSent_ += SpeechPace::UsualSeconds(said + (i == 0 ? spacesCarried_ : 0), text.settings.speed);
+    }
+    if (!entry.piece.texts.empty()) spacesCarried_ = trailing;
     entry.usualThrough = usualSent_;
     Wrote(bytes, characters, *number, at, before);
     bytesAhead_ += entry.piece.textBytes;
@@ -194,8 +207,10 @@ void SpeechRunner::Ask() {
     // The device answers for the moment the query reaches it, behind what
     // is on the line.
     const Clock::time_point arrives = AtMs(std::max(tracker_->LineFreeMs(), Ms(started)) + LineMs(kQueryBytes));
-    const Entry& due = pieces_.front();
-    const bool overdue = arrives > pace_.ExpectedAt(due.usualThrough) + pace_.Uncertainty(due.usualThrough);
+    // Past where the pace expects the piece due, by more than it may be off.
+    const Clock::duration tick = std::chrono::duration_cast<Clock::duration>(DriverTick::kStep);
+    const double due = pieces_.front().usualThrough;
+    const bool overdue = arrives > pace_.ExpectedAt(due) + std::max<Clock::duration>(2 * tick, pace_.Uncertainty(due));
     const std::optional<int32_t> reached = synthesizer_.QueryReachedIndex();
     lastQueryEnded_ = options_.now();
     size_t count = 0;
@@ -205,7 +220,7 @@ void SpeechRunner::Ask() {
         if (count > 0) Reached(count, notReachedAt_, arrives);
         notReachedAt_ = arrives;
     }
-    overdue_ = count > 0 ? 0 : overdue ? std::min(overdue_ + 1, kMostDoublings) : overdue_;
+    overdue_ = count > 0 ? 0 : overdue ? std::min(overdue_ + 1, kLongestOverdueTicks) : overdue_;
     stall_ = tracker_->StallAt(Ms(lastQueryEnded_));
 }
 
@@ -225,14 +240,23 @@ SpeechRunner::Clock::time_point SpeechRunner::NextQuery() const {
     const Entry& due = pieces_.front();
     const Clock::time_point expected = pace_.ExpectedAt(due.usualThrough);
     const Clock::duration uncertainty = pace_.Uncertainty(due.usualThrough);
+    const Clock::duration tick = std::chrono::duration_cast<Clock::duration>(DriverTick::kStep);
     // Marks and the end are what the host waits for, and a break's silence
-    // counts from its reach: those are chased from the earliest the pace
-    // allows, one query a tick. A piece of the engine's own only frees room
-    // for more text, which can wait until the pace is sure.
+    // counts from its reach: those are chased, from the earliest the pace
+    // allows, halving the way to near where it expects them, then a query a
+    // tick, waiting a tick longer each time once they are overdue. A piece of the
+    // engine's own only frees room for more text, which can wait until the
+    // pace is sure.
     const bool awaited = !due.piece.marks.empty() || due.piece.endsSequence || due.piece.breakMs != 0;
-    Clock::time_point paced = awaited ? expected - uncertainty : expected + uncertainty;
+    Clock::time_point paced;
     if (overdue_ > 0) {
-        paced = lastQueryEnded_ + std::chrono::duration_cast<Clock::duration>(DriverTick::kStep) * (1u << overdue_);
+        paced = lastQueryEnded_ + tick * (1 + overdue_);
+    } else if (!awaited) {
+        paced = expected + uncertainty;
+    } else if (const Clock::time_point chase = expected - uncertainty / 2; chase - lastQueryEnded_ > tick) {
+        paced = std::max(expected - uncertainty, lastQueryEnded_ + (chase - lastQueryEnded_) / 2);
+    } else {
+        paced = lastQueryEnded_;
     }
     const milliseconds longest =
         std::max<milliseconds>(kLongestQueryWait, milliseconds(LineMs(kQueryBytes) * kLongestWaitShareOfLine));

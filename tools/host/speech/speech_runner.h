@@ -52,6 +52,8 @@ public:
     void Closed();
     // Speaks what gives the device `wanted` where it may hold another.
     void Establish(const VoiceSettings& wanted);
+    // When what was written is through the line, at the earliest.
+    Clock::time_point LineFreeAt() const;
 
     void Add(std::vector<SpeechPiece> pieces);
     // Pieces given and not sent yet.
@@ -114,6 +116,7 @@ private:
     uint64_t marksReached_ = 0;  // as the tracker counts them
     SpeechPace pace_;
     double usualSent_ = 0;  // the pace's point at the end of what was sent
+    size_t spacesCarried_ = 0;  // white space at the end of the last piece sent
 
     std::deque<Entry> pieces_;  // not reached yet, in order; the first sent_ of them sent
     size_t sent_ = 0;
@@ -128,7 +131,7 @@ private:
     Clock::time_point lastQueryEnded_;
     Clock::time_point notReachedAt_;
     // Queries in a row that found the piece due not reached past the time the
-    // pace allowed for it: each doubles the wait for the next.
+    // pace allowed for it: each makes the wait for the next a tick longer.
     unsigned overdue_ = 0;
     Stall stall_ = Stall::None;
     std::vector<Event> pending_;  // delivered at the end of Run

@@ -97,6 +97,8 @@ TEST(SequencePlan, CutsLongTextAtSpacesAndAWordLongerThanAPieceAnywhere) {
         {"white space at the end says nothing", {Item::Text("one"), Item::Mark(1), Item::Text("  ")}, "'one'#1$"},
         {"text after text in the piece", {Item::Text("aaaa bbbb"), Item::Text(" cccc dddd")},
          "'aaaa bbbb' | ' cccc dddd'$"},
+        {"text after a mark counts from its own piece",
+         {Item::Text("aaaa bbbb"), Item::Mark(1), Item::Text("cccc dddd")}, "'aaaa bbbb'#1 | 'cccc dddd'$"},
     };
     for (const PlanCase& row : cases) EXPECT_EQ(Planned(row.items, 12), row.pieces) << row.what;
 }

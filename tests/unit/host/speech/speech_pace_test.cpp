@@ -23,29 +23,47 @@ TEST(SpeechPace, StartsFromTheSpeedsUsualPace) {
     EXPECT_EQ(MsAfterStart(pace.ExpectedAt(1.0)), 1000);
 }
 
-TEST(SpeechPace, LearnsHowFastTheDeviceSpeaksFromReachesKnownToATickAndGrowsSure) {
+TEST(SpeechPace, LearnsHowFastTheDeviceSpeaksFromReachesKnownWellAndGrowsSure) {
     SpeechPace pace;
     pace.Start(0, kStart);
-    // A device a quarter slower than usual, its marks seen within 10 ms.
+    // A device a quarter slower than usual, its marks 2 usual seconds apart
+    // seen within 10 ms.
     Clock::time_point at = kStart;
-    for (int second = 1; second <= 8; ++second) {
-        at = kStart + milliseconds(1250 * second);
-        pace.Reached(second, at - milliseconds(10), at);
+    Clock::duration early{};
+    for (int mark = 1; mark <= 8; ++mark) {
+        at = kStart + milliseconds(2500 * mark);
+        pace.Reached(2.0 * mark, at - milliseconds(10), at);
+        if (mark == 2) early = pace.Uncertainty(6.0);
     }
-    EXPECT_NEAR(MsAfterStart(pace.ExpectedAt(9.0)), 11250, 20);
-    EXPECT_LT(pace.Uncertainty(9.0), milliseconds(60)) << "right each time, so sure of the next";
-    // A reach known only roughly moves the point but teaches nothing.
-    pace.Reached(10.0, at, at + milliseconds(5000));
-    EXPECT_NEAR(MsAfterStart(pace.ExpectedAt(11.0)), 13750, 20);
+    EXPECT_NEAR(MsAfterStart(pace.ExpectedAt(18.0)), 22500, 20);
+    EXPECT_LT(pace.Uncertainty(18.0), early / 2) << "right each time, so surer of the next";
+    // A reach known only roughly, where the expectation fits, moves nothing.
+    pace.Reached(18.0, at, at + milliseconds(5000));
+    EXPECT_NEAR(MsAfterStart(pace.ExpectedAt(20.0)), 25000, 20);
+}
+
+// What follows a start waits for the device to begin; a reach known to a
+// tick teaches how long that is, and how fast it speaks is left alone.
+TEST(SpeechPace, LearnsHowSoonTheDeviceBeginsApartFromHowFastItSpeaks) {
+    SpeechPace pace;
+    pace.Start(0, kStart);
+    pace.Reached(2.0, kStart + milliseconds(2195), kStart + milliseconds(2205));
+    pace.Start(10.0, kStart + milliseconds(10000));
+    pace.Reached(12.0, kStart + milliseconds(12095), kStart + milliseconds(12105));
+    const Clock::time_point start = kStart + milliseconds(20000);
+    pace.Start(20.0, start);
+    // 200 ms, then 100: each counts half against what was learnt before.
+    EXPECT_NEAR(std::chrono::duration_cast<milliseconds>(pace.ExpectedAt(22.0) - start).count(), 2100, 5)
+        << "the speed as usual";
 }
 
 TEST(SpeechPace, AMissWidensWhereItLooks) {
     SpeechPace pace;
     pace.Start(0, kStart);
-    pace.Reached(1.0, kStart + milliseconds(990), kStart + milliseconds(1000));
-    const Clock::duration before = pace.Uncertainty(2.0);
-    pace.Reached(2.0, kStart + milliseconds(2590), kStart + milliseconds(2600));
-    EXPECT_GT(pace.Uncertainty(3.0), before);
+    pace.Reached(2.0, kStart + milliseconds(1990), kStart + milliseconds(2000));
+    const Clock::duration before = pace.Uncertainty(4.0);
+    pace.Reached(4.0, kStart + milliseconds(4590), kStart + milliseconds(4600));
+    EXPECT_GT(pace.Uncertainty(6.0), before);
 }
 
 }  // namespace
