@@ -1,20 +1,23 @@
-#include <cstdlib>
+#include "configured_port.h"
 
-#include "system/configured_port.h"
-#include "system/program_paths.h"
+#include <cstdlib>
+#include <filesystem>
+
 #include "talvern_conf.h"
 
-namespace cli {
+namespace host {
 
 std::string ConfiguredPort(const std::string& path) {
+    std::error_code error;
     std::string file = path;
     if (file.empty()) {
         const char* home = std::getenv("HOME");
         const std::string own = home ? std::string(home) + "/.config/speech-dispatcher/modules/talvern.conf" : "";
-        file = !own.empty() && FileExists(own) ? own : TALVERN_SPEECHD_CONFIG_DIR "/modules/talvern.conf";
+        file = !own.empty() && std::filesystem::exists(own, error) ? own
+                                                                     : TALVERN_SPEECHD_CONFIG_DIR "/modules/talvern.conf";
     }
-    if (!FileExists(file)) return std::string();
-    return host::ReadTalvernConf(file, host::TalvernConf{}).port;
+    if (!std::filesystem::exists(file, error)) return std::string();
+    return ReadTalvernConf(file, TalvernConf{}).port;
 }
 
-}  // namespace cli
+}  // namespace host

@@ -1,16 +1,18 @@
 // Windows starts no emulator: the emulator is a Linux program, which a
 // Windows build reaches through a COM port that Wine maps to it.
-#include "system/emulator_process.h"
+#include "emulator_process.h"
 
-#include "exit_codes.h"
+namespace host {
 
-namespace cli {
+std::string FindEmulator() { return std::string(); }
 
-EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio) {
-    throw Failure{ExitCode::NoDevice, "cannot start " + program + " on Windows"};
+std::unique_ptr<EmulatorProcess> EmulatorProcess::Start(const std::string& program, EmulatorAudio, std::string& error) {
+    error = "cannot start " + program + " on Windows";
+    return nullptr;
 }
 EmulatorProcess::~EmulatorProcess() = default;
+std::string EmulatorProcess::PortDescription() const { return std::string(); }
 bool EmulatorProcess::Idle() { return true; }
 void EmulatorProcess::Stop(LineSink) {}
 
-}  // namespace cli
+}  // namespace host
