@@ -59,8 +59,9 @@ void Separate(std::vector<Item>& items) {
 
 }  // namespace
 
-Server::Server(host::speech::Engine& engine, Sounds* sounds, Log& log, std::string version)
-    : engine_(engine), sounds_(sounds), log_(log), version_(std::move(version)) {}
+Server::Server(host::Synthesizer& synthesizer, Sounds* sounds, Log& log, std::string version,
+               host::speech::EngineOptions options)
+    : engine_(synthesizer, *this, std::move(options)), sounds_(sounds), log_(log), version_(std::move(version)) {}
 
 void Server::DeviceOpened() {
     if (defaultSpeed_ == 0) defaultSpeed_ = engine_.Settings().speed;

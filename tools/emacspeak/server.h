@@ -23,7 +23,11 @@ namespace emacspeak {
 class Server : public host::speech::Listener {
 public:
     // `sounds` may be null: auditory icons and tones are then left out.
-    Server(host::speech::Engine& engine, Sounds* sounds, Log& log, std::string version);
+    Server(host::Synthesizer& synthesizer, Sounds* sounds, Log& log, std::string version,
+           host::speech::EngineOptions options = {});
+
+    // Opened, run and closed by the server's loop.
+    host::speech::Engine& engine() { return engine_; }
 
     // Once the engine has opened the device: the rate mapped from here on.
     void DeviceOpened();
@@ -57,7 +61,7 @@ private:
     void Play(const Cue& cue);
     const host::CharacterNames& Names() const;
 
-    host::speech::Engine& engine_;
+    host::speech::Engine engine_;
     Sounds* const sounds_;
     Log& log_;
     const std::string version_;
