@@ -12,7 +12,7 @@
 #include "fuzz_check.h"
 #include "line_splitter.h"
 #include "spoken_text.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace {
 

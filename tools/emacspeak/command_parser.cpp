@@ -1,6 +1,6 @@
 #include "command_parser.h"
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace emacspeak {
 

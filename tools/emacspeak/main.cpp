@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "configured_port.h"
-#include "driver_synthesizer.h"
-#include "emulator_process.h"
+#include "conf/configured_port.h"
+#include "driver/driver_synthesizer.h"
+#include "process/emulator_process.h"
 #include "line_splitter.h"
 #include "log.h"
 #include "port_choice.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "language_table.h"
+#include "text/language_table.h"
 #include "speech_rate.h"
 
 namespace emacspeak {

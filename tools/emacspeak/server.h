@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "character_names.h"
+#include "text/character_names.h"
 #include "command_parser.h"
 #include "line_splitter.h"
 #include "log.h"

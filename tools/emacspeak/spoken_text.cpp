@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace emacspeak {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "character_names.h"
+#include "text/character_names.h"
 #include "message_chunks.h"
 #include "speech_settings.h"
 #include "ssml.h"

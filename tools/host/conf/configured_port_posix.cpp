@@ -1,9 +1,9 @@
-#include "configured_port.h"
+#include "conf/configured_port.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "talvern_conf.h"
+#include "conf/talvern_conf.h"
 
 namespace host {
 

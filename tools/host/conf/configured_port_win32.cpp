@@ -1,4 +1,4 @@
-#include "configured_port.h"
+#include "conf/configured_port.h"
 
 namespace host {
 

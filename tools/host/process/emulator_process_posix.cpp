@@ -1,4 +1,4 @@
-#include "emulator_process.h"
+#include "process/emulator_process.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // Windows starts no emulator: the emulator is a Linux program, which a
 // Windows build reaches through a COM port that Wine maps to it.
-#include "emulator_process.h"
+#include "process/emulator_process.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
-#include "character_names.h"
+#include "text/character_names.h"
 
 #include <iterator>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace host {
 
