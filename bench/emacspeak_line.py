@@ -13,9 +13,7 @@ against the line time of the bytes that went before it since the stop byte
 a stop was spoken after it.
 """
 
-import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,31 +23,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 
 from emulator import Emulator, wait_for  # noqa: E402
+from line_transcript import first_after, milliseconds, transcript_events  # noqa: E402
 
 BAUD = 9600
 BYTE_SECONDS = 10 / BAUD
 ROUNDS = 20
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
-
-
-def transcript_events(path):
-    with open(path) as transcript:
-        events = [json.loads(line) for line in transcript if line.startswith("{")]
-    origin = events[0]["monotonic-us"] / 1e6
-    for event in events:
-        event["at"] = origin + event["t"]
-    return events
-
-
-def first_after(events, at, test):
-    return next((event for event in events if event["at"] >= at and test(event)), None)
-
-
-def milliseconds(values):
-    values = sorted(values)
-    return (f"median {statistics.median(values) * 1000:.1f} ms, "
-            f"90th percentile {values[max(0, (len(values) * 9 + 9) // 10 - 1)] * 1000:.1f} ms, "
-            f"worst {values[-1] * 1000:.1f} ms")
 
 
 class Server:

@@ -37,6 +37,14 @@ def write_server_wrapper(folder, port):
     return path, commands, log
 
 
+def read_if_there(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            return text.read()
+    except FileNotFoundError:
+        return ""
+
+
 class EmacspeakSession:
     """emacs -nw with Emacspeak loaded, on a pty of its own."""
 
@@ -70,18 +78,11 @@ class EmacspeakSession:
 
     def commands(self):
         """What Emacspeak has written to the server so far."""
-        try:
-            with open(self.commands_path, encoding="utf-8", errors="replace") as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
+        return read_if_there(self.commands_path)
 
     def log(self):
-        try:
-            with open(self.log_path, encoding="utf-8", errors="replace") as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
+        """What the server has logged so far."""
+        return read_if_there(self.log_path)
 
     def wait_for_commands(self, text, timeout=20):
         return wait_for(lambda: text in self.commands(), timeout)
