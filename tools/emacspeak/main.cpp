@@ -17,6 +17,8 @@
 #include "log.h"
 #include "port_choice.h"
 #include "server.h"
+#include "sound_output.h"
+#include "speech/reopen_rule.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ namespace {
 constexpr size_t kLongestLine = 1 << 20;
 
 constexpr const char* kHelp =
-    "Usage: talvern-emacspeak [--port DESCRIPTION] [--library PATH]\n"
+    "Usage: talvern-emacspeak [--port DESCRIPTION] [--library PATH] [--no-sounds]\n"
     "Emacspeak's speech server for the TALVERN speech synthesizer: reads Emacspeak's\n"
     "commands on standard input and speaks them on the synthesizer. Emacspeak starts\n"
     "it when DTK_PROGRAM names it.\n"
@@ -37,6 +39,8 @@ constexpr const char* kHelp =
     "                      else the system's); with none of them the emulator\n"
     "                      (talvern-emulator) speaks on the sound output\n"
     "  --library PATH      the driver library (default: " TALVERN_DEFAULT_LIBRARY ")\n"
+    "  --no-sounds         leave auditory icons and tones out (by default they play\n"
+    "                      on the machine's sound output, where there is one)\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "\n"
@@ -46,6 +50,7 @@ constexpr const char* kHelp =
 struct Options {
     std::string port;
     std::string library = TALVERN_DEFAULT_LIBRARY;
+    bool sounds = true;
 };
 
 // False (with a message on standard error) for arguments it cannot use.
@@ -58,6 +63,8 @@ bool ReadArguments(int argc, char** argv, Options& options, bool& done) {
         } else if (argument == "--version") {
             std::puts("talvern-emacspeak " TALVERN_VERSION);
             done = true;
+        } else if (argument == "--no-sounds") {
+            options.sounds = false;
         } else if ((argument == "--port" || argument == "--library") && i + 1 < argc) {
             (argument == "--port" ? options.port : options.library) = argv[++i];
         } else {
@@ -105,23 +112,38 @@ int main(int argc, char** argv) {
         choice = {emulator->PortDescription(), "the emulator"};
     }
 
-    emacspeak::Server server(synthesizer, nullptr, log, TALVERN_VERSION);
+    std::unique_ptr<emacspeak::SoundOutput> sounds;
+    if (options.sounds) sounds = emacspeak::SoundOutput::Open();
+    emacspeak::Server server(synthesizer, sounds.get(), log, TALVERN_VERSION);
     host::speech::Engine& engine = server.engine();
-    const host::speech::OpenResult opened = engine.Open(choice.port);
-    if (opened.opened()) {
-        log.Write("speaking on " + choice.port + " (from " + choice.source + ")");
-        server.DeviceOpened();
-    } else {
-        log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.message);
-    }
-    if (!opened.message.empty() && opened.opened()) log.Write(opened.message);
+    // A port that cannot be opened at the start is told once and looked for
+    // again as a lost one is; once open, the engine follows the device.
+    host::speech::ReopenRule reopen;
+    bool told = false;
+    const auto open = [&] {
+        const host::speech::OpenResult opened = engine.Open(choice.port);
+        reopen.Tried(Clock::now());
+        if (opened.opened()) {
+            log.Write("speaking on " + choice.port + " (from " + choice.source + ")");
+            if (!opened.message.empty()) log.Write(opened.message);
+            server.DeviceOpened();
+        } else if (!told) {
+            told = true;
+            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.message +
+                      "; looking for it again");
+        }
+    };
+    open();
 
     emacspeak::LineSplitter splitter(kLongestLine);
     const auto handle = [&server](const emacspeak::Line& line) { server.Handle(line); };
     std::string buffer(64 * 1024, '\0');
     while (true) {
+        if (!engine.IsOpen() && !server.EverOpened() && reopen.Due(Clock::now())) open();
+        std::optional<Clock::time_point> next = engine.Run(Clock::now());
+        if (!engine.IsOpen() && !server.EverOpened()) next = reopen.NextAt();
         pollfd input = {STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&input, 1, WaitMs(engine.Run(Clock::now())));
+        const int ready = poll(&input, 1, WaitMs(next));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
@@ -131,5 +153,6 @@ int main(int argc, char** argv) {
     }
     splitter.Finish(handle);
     engine.Close();
+    log.Write("end of input: the synthesizer's port closed");
     return 0;
 }

@@ -64,7 +64,8 @@ Server::Server(host::Synthesizer& synthesizer, Sounds* sounds, Log& log, std::st
     : engine_(synthesizer, *this, std::move(options)), sounds_(sounds), log_(log), version_(std::move(version)) {}
 
 void Server::DeviceOpened() {
-    if (defaultSpeed_ == 0) defaultSpeed_ = engine_.Settings().speed;
+    if (!everOpened_) defaultSpeed_ = engine_.Settings().speed;
+    everOpened_ = true;
     ApplyRate();
 }
 
@@ -105,7 +106,7 @@ void Server::Execute(const Command& command) {
         Interrupt(std::move(items));
     } else if (word == "l") {
         std::vector<Item> items = LetterItems(text, capitalLetterPitch_, Names());
-        if (characterScale_ != 1.0 && defaultSpeed_ != 0) {
+        if (characterScale_ != 1.0 && everOpened_) {
             const int32_t speed = DeviceSpeedForRate(rate_ * characterScale_, defaultSpeed_, engine_.Profile().speed);
             items.insert(items.begin(), Item::Speed(static_cast<uint32_t>(speed)));
         }
@@ -218,7 +219,7 @@ void Server::SetRate(double rate) {
 }
 
 void Server::ApplyRate() {
-    if (defaultSpeed_ == 0) return;
+    if (!everOpened_) return;
     host::speech::VoiceSettings settings = engine_.Settings();
     settings.speed = DeviceSpeedForRate(rate_, defaultSpeed_, engine_.Profile().speed);
     if (settings != engine_.Settings()) engine_.SetSettings(settings);
@@ -257,7 +258,8 @@ void Server::SequenceDone(uint64_t) {}
 
 void Server::SequenceDropped(uint64_t, const std::vector<uint32_t>& marks, const std::string& why) {
     for (uint32_t mark : marks) cues_.erase(mark);
-    log_.Write("speech dropped: " + why);
+    // Where the device is not there, that has been told once already.
+    if (engine_.IsOpen()) log_.Write("speech dropped: " + why);
 }
 
 void Server::DeviceLost(const std::string& why) { log_.Write("the synthesizer is gone (" + why + "); looking for it again"); }

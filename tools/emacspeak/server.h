@@ -31,6 +31,7 @@ public:
 
     // Once the engine has opened the device: the rate mapped from here on.
     void DeviceOpened();
+    bool EverOpened() const { return everOpened_; }
     // One line of input, read and carried out; anything wrong is logged
     // and skipped.
     void Handle(const Line& line);
@@ -70,7 +71,8 @@ private:
     bool capitalLetterPitch_ = false;
     double rate_ = 75;
     double characterScale_ = 1.0;
-    int32_t defaultSpeed_ = 0;  // the device's, 0 until it is opened
+    int32_t defaultSpeed_ = 0;  // the device's, read at the first open
+    bool everOpened_ = false;
 
     std::vector<host::speech::Item> queued_;  // not dispatched yet
     std::map<uint32_t, Cue> cues_;            // sounds by the mark where they play

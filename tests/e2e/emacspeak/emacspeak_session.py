@@ -32,7 +32,7 @@ def write_server_wrapper(folder, port):
     with open(path, "w") as out:
         out.write("#!/bin/sh\n")
         out.write(f"tee -a '{commands}' | exec '{os.environ['TALVERN_EMACSPEAK']}' --port '{port}' "
-                  f"--library '{os.environ['TALVERN_LIBRARY']}' 2>>'{log}'\n")
+                  f"--library '{os.environ['TALVERN_LIBRARY']}' --no-sounds 2>>'{log}'\n")
     os.chmod(path, 0o755)
     return path, commands, log
 

@@ -17,7 +17,7 @@ RETURN = "\r"
 
 def device_text(received):
     """What the device was sent without its commands: the words it says."""
-    return re.sub(r" ?@[A-Z][^ ]* ?|[\x00-\x1f]", " ", received)
+    return re.sub(r"@[A-Z][^\s@\x00-\x1f]*|[\x00-\x1f]", " ", received)
 
 
 class EmacspeakOnTheEmulator(unittest.TestCase):
@@ -35,11 +35,11 @@ class EmacspeakOnTheEmulator(unittest.TestCase):
 
     def tear_down(self):
         self.emacs.close()
-        # The end of its input closes the device and ends the server.
-        self.assertTrue(wait_for(lambda: "talvern-emacspeak" not in os.popen("ps -eo args").read()
-                                 or self.emacs.server not in os.popen("ps -eo args").read(), 10))
+        # Emacs gone, its input ends: the server closes the device and ends.
+        ended = wait_for(lambda: "end of input" in self.emacs.log(), 10)
         self.emulator.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+        self.assertTrue(ended, self.emacs.log())
 
     def received_after(self, mark):
         received = self.emulator.received()
