@@ -69,10 +69,12 @@ def main():
                 raise SystemExit("the queued speech was not spoken")
             time.sleep(0.3)
             letter = LETTERS[n % len(LETTERS)]
+            spoken = len(emulator.spoken())
             stop_at = server.send("s")
             letter_at = server.send(f"l {{{letter}}}")
             rounds.append((words, stop_at, letter_at, letter))
-            wait_for(emulator.idle, 10)
+            if not wait_for(lambda: letter in emulator.spoken()[spoken:], 10):
+                raise SystemExit("the letter was not spoken")
         received = emulator.received()
     finally:
         server.close()
