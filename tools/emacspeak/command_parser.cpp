@@ -50,6 +50,7 @@ ParsedLine ParseCommandLine(std::string_view raw) {
             at = end;
             continue;
         }
+        if (words.empty()) return {{}, "a command word in braces"};
         size_t depth = 0;
         size_t end = at;
         for (; end < text.size(); ++end) {

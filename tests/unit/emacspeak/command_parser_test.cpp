@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"q closed}", std::nullopt, "a brace inside a word"},
         ParseCase{"q} x", std::nullopt, "a brace inside a word"},
         ParseCase{"} q", std::nullopt, "a closing brace with none open"},
+        ParseCase{"{q x} y", std::nullopt, "a command word in braces"},
         ParseCase{"q {caf\xC3\xA9}", Command{"q", {"caf\xC3\xA9"}}, ""},
         ParseCase{"q {caf\xE9 \xFF\xFEok}", Command{"q", {"caf ok"}}, "3 bytes that are not UTF-8 left out"},
         ParseCase{"q \xC0\x80{x}", Command{"q", {"x"}}, "2 bytes that are not UTF-8 left out"}));
