@@ -84,8 +84,16 @@ class EmacspeakOnTheEmulator(unittest.TestCase):
         self.emacs.press(CONTROL_E + "d9")  # the fastest predefined rate
         self.assertTrue(self.emacs.wait_for_commands("tts_set_speech_rate 122"))
         self.assertTrue(wait_for(lambda: "@W9" in self.received_after(start), 10), repr(self.received_after(start)))
+        self.listen("level 9")
         self.emacs.press(CONTROL_E + "d0")  # the slowest
+        self.assertTrue(self.emacs.wait_for_commands("tts_set_speech_rate 50"))
         self.assertTrue(wait_for(lambda: "@W1" in self.received_after(start), 10), repr(self.received_after(start)))
+
+    def listen(self, words, since=0):
+        """Waits, as a person would, until the device has said `words` (after
+        the first `since` characters it spoke) and is silent."""
+        self.assertTrue(wait_for(lambda: words in self.emulator.spoken()[since:] and self.emulator.idle(), 20),
+                        self.emulator.spoken()[-200:])
 
     def test_punctuation_modes_name_marks_as_emacspeak_means_them(self):
         self.emacs.type("pay $5 now.")
@@ -94,12 +102,12 @@ class EmacspeakOnTheEmulator(unittest.TestCase):
             self.emacs.press(CONTROL_E + "dp")
             self.assertTrue(self.emacs.wait_for_commands("Enter punctuation mode"))
             self.emacs.type(mode + RETURN)
-            self.assertTrue(self.emacs.wait_for_commands(f"tts_set_punctuations {mode}"))
-            time.sleep(0.5)
+            self.assertTrue(self.emacs.wait_for_commands(f"set punctuation mode to {mode}"))
+            self.listen(f"mode to {mode}")
             start = len(self.emulator.received())
+            spoken = len(self.emulator.spoken())
             self.emacs.press(CONTROL_E + "l")
-            self.assertTrue(wait_for(lambda: "now" in self.received_after(start), 10))
-            time.sleep(0.3)
+            self.listen("now", spoken)
             said[mode] = " ".join(device_text(self.received_after(start)).split())
         self.assertNotIn("dollar", said["none"])
         self.assertIn("dollar", said["some"])
