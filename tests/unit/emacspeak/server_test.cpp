@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
-#include <regex>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,37 @@ protected:
         RunFor(5000);
         const std::string sent = device.Written();
         device.ClearSent();
-        static const std::regex kSession("<l [^>]*><v [^>]*><w5>(<f[0-9]+>)?<a9>");
-        static const std::regex kMark("<i[0-9]+>");
-        const std::string shown = std::regex_replace(std::regex_replace(sent, kSession, "$1"), kMark, "<i>");
-        return std::regex_replace(shown, std::regex("<stop><f8>"), "<stop>");
+        return Shown(sent);
+    }
+
+    // The device's bytes with marks as "<i>" and the session's settings left out.
+    static std::string Shown(const std::string& sent) {
+        std::string shown;
+        for (size_t at = 0; at < sent.size();) {
+            if (sent.compare(at, 2, "<i") == 0 && at + 2 < sent.size() && std::isdigit(sent[at + 2])) {
+                shown += "<i>";
+                at = sent.find('>', at) + 1;
+            } else if (const size_t end = SessionSettingsEnd(sent, at); end != at) {
+                const size_t pitch = sent.find("<f", at);
+                const std::string raised = sent.substr(pitch, sent.find('>', pitch) + 1 - pitch);
+                if (raised != "<f8>") shown += raised;
+                at = end;
+            } else {
+                shown += sent[at++];
+            }
+        }
+        return shown;
+    }
+
+    // Where the settings block the engine writes after a stop ends, if one
+    // starts at `at` ("<l L><v V><w5><fP><a9>"), else `at`.
+    static size_t SessionSettingsEnd(const std::string& sent, size_t at) {
+        size_t next = at;
+        for (const char* part : {"<l ", "<v ", "<w5>", "<f", "<a9>"}) {
+            if (sent.compare(next, std::strlen(part), part) != 0) return at;
+            next = sent.find('>', next) + 1;
+        }
+        return next;
     }
 
     // Runs the engine for `ms` of the test's clock, as the server's loop does.
