@@ -1,8 +1,7 @@
 #include "commands/device_session.h"
 
 #include "exit_codes.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "system/program_paths.h"
 
 namespace cli {
@@ -26,16 +25,14 @@ void DeviceSession::Open(EmulatorAudio audio) {
     }
     // What the driver gets: links followed, a device name with colons found.
     givenPort_ = portDescription_;
-    const host::PortName name = portName_ = host::ResolvePortName(portDescription_);
-    const std::string cannotOpen = "cannot open the port \"" + portDescription_ + "\": ";
-    if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
-    portDescription_ = name.description;
-    const int32_t result = driver_.OpenSession(portDescription_);
-    if (result == host::kPortNotOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
-    if (result != 0) {
-        throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +
-                                          std::to_string(result) + ")"};
+    const auto opened = host::OpenPort(givenPort_, [this](const std::string& description) {
+        return driver_.OpenSession(description);
+    });
+    if (!opened) {
+        throw Failure{ExitCode::Port, "cannot open the port \"" + givenPort_ + "\": " + opened.problem().message};
     }
+    portName_ = *opened;
+    portDescription_ = portName_.description;
     opened_ = true;
 }
 

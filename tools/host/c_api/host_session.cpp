@@ -10,7 +10,7 @@
 #include "c_api/last_error.h"
 #include "port/line_speed.h"
 #include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "text/text_encoding.h"
 
 namespace host::c_api {
@@ -102,13 +102,10 @@ void Session::Run(const std::string& libraryPath) {
 }
 
 Session::Opening Session::OpenPort() {
-    const PortName name = ResolvePortName(port_);
-    if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
-    const int32_t result = synthesizer_.Open(name.description);
-    if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
-    if (result != 0) {
-        return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
-    }
+    const auto opened =
+        host::OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+    if (!opened) return {TALVERN_HOST_ERROR_PORT, opened.problem().message};
+    const PortName& name = *opened;
     if (synthesizer_.library().Languages().empty()) {
         synthesizer_.Close();
         return {TALVERN_HOST_ERROR_NO_SYNTHESIZER,
@@ -158,8 +155,10 @@ bool Session::Reopen() {
     }
     watch_.reset();
     synthesizer_.Close();
-    if (synthesizer_.Open(name.description) != 0) {
-        DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
+    const auto opened =
+        host::OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+    if (!opened) {
+        DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + opened.problem().message);
         return false;
     }
     if (synthesizer_.library().Languages().empty()) {
@@ -168,7 +167,7 @@ bool Session::Reopen() {
         DeviceLost("the synthesizer on " + port_ + " does not answer");
         return false;
     }
-    watch_.emplace(port_, name);
+    watch_.emplace(port_, *opened);
     lastReopen_ = {};
     lost_ = false;
     return true;
