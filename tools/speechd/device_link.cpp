@@ -4,10 +4,12 @@
 
 namespace speechd {
 
-std::string DeviceLink::Open() {
+host::Result<void> DeviceLink::Open() {
     const auto opened =
         host::OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
-    if (!opened) return "cannot open the synthesizer's port \"" + port_ + "\": " + opened.problem().message;
+    if (!opened) {
+        return host::Problem{"cannot open the synthesizer's port \"" + port_ + "\": " + opened.problem().message};
+    }
     watch_ = std::make_unique<host::DeviceWatch>(port_, *opened);
     return {};
 }

@@ -21,7 +21,7 @@ class FakeSynthesizer final : public Synthesizer {
 public:
     explicit FakeSynthesizer(Clock::time_point& now) : now_(now) {}
 
-    std::string Load(const std::string&) override { return {}; }
+    host::Result<void> Load(const std::string&) override { return {}; }
     int32_t Open(const std::string&) override { return 0; }
     void Close() override {}
     DeviceProfile Profile() override { return {}; }

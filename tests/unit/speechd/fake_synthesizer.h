@@ -22,7 +22,7 @@ public:
     bool loadThrows = false;  // Load throws, as a failed allocation would
     int32_t openResult = 0;
 
-    std::string Load(const std::string& libraryPath) override;
+    host::Result<void> Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;
     void Close() override;
     host::DeviceProfile Profile() override { return profile; }

@@ -9,8 +9,8 @@ namespace cli {
 DeviceSession::DeviceSession(const ConnectionOptions& options)
     : libraryPath_(AbsolutePath(options.library.empty() ? DefaultLibraryPath() : options.library)),
       portDescription_(options.port) {
-    if (!driver_.Load(libraryPath_)) {
-        throw Failure{ExitCode::Library, "cannot use the driver library: " + driver_.error()};
+    if (const host::Result<void> loaded = driver_.Load(libraryPath_); !loaded) {
+        throw Failure{ExitCode::Library, "cannot use the driver library: " + loaded.problem().message};
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "port/line_settings.h"
 #include "process/child_process.h"
 #include "process/emulator_control.h"
 
@@ -24,7 +25,7 @@ public:
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
     // The port description to open: the pseudo-terminal and line settings.
-    std::string PortDescription() const { return devicePath_ + ":9600,n,8,1"; }
+    std::string PortDescription() const { return devicePath_ + ":" + host::kDefaultLineSettings; }
 
     // Whether it has taken in everything sent and spoken all of it.
     bool Idle();

@@ -32,8 +32,8 @@ EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio
 
     const std::vector<std::string> arguments = {"--transcript", transcriptPath_, "--control", "0",
                                                 "--audio", audio == EmulatorAudio::Auto ? "auto" : "none"};
-    if (!process_.Start(program, arguments, host::ChildOptions{true})) {
-        Abandon("cannot start the emulator " + program);
+    if (const host::Result<void> started = process_.Start(program, arguments, host::ChildOptions{true}); !started) {
+        Abandon("cannot start the emulator: " + started.problem().message);
     }
     std::string control;
     if (!process_.ReadLine(devicePath_, kStartTimeoutMs) || devicePath_.empty() ||
@@ -41,8 +41,9 @@ EmulatorProcess::EmulatorProcess(const std::string& program, EmulatorAudio audio
         Abandon("the emulator " + program + " did not report its device");
     }
     const std::string prefix = "control ";
-    if (control.rfind(prefix, 0) != 0 || !control_.Connect(control.substr(prefix.size()))) {
-        Abandon("the emulator " + program + " did not report its control port");
+    if (control.rfind(prefix, 0) != 0) Abandon("the emulator " + program + " did not report its control port");
+    if (const host::Result<void> connected = control_.Connect(control.substr(prefix.size())); !connected) {
+        Abandon("the emulator " + program + "'s control port: " + connected.problem().message);
     }
 }
 

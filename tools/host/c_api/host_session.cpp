@@ -25,13 +25,6 @@ constexpr std::chrono::milliseconds kReopenInterval{2000};
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
 
-bool IsUtf8(std::string_view text) {
-    while (!text.empty()) {
-        if (!TakeUtf8(text)) return false;
-    }
-    return true;
-}
-
 int32_t Held(int32_t value, int32_t min, int32_t max) { return value < min ? min : value > max ? max : value; }
 
 }  // namespace
@@ -78,8 +71,10 @@ void Session::Run(const std::string& libraryPath) {
         Tell(std::move(opening));
     };
     try {
-        const std::string unusable = synthesizer_.Load(libraryPath);
-        if (!unusable.empty()) return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + unusable});
+        const Result<void> loaded = synthesizer_.Load(libraryPath);
+        if (!loaded) {
+            return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + loaded.problem().message});
+        }
         // The library is unloaded with the session, after the claim ends:
         // another session then loads it anew or takes the same object.
         const DriverClaim claim(synthesizer_.library());

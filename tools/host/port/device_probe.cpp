@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "driver/driver_library.h"
+#include "port/line_settings.h"
 #include "port/port_opening.h"
 
 namespace host {
@@ -29,7 +30,9 @@ ProbeResult ResultOf(PortFault fault) {
 
 const char* ResultName(ProbeResult result) { return kResultNames[static_cast<int>(result)]; }
 
-std::vector<std::string> UsualLineSettings() { return {"9600,n,8,1", "19200,n,8,1", "4800,n,8,1", "2400,n,8,1"}; }
+std::vector<std::string> UsualLineSettings() {
+    return {kDefaultLineSettings, "19200,n,8,1", "4800,n,8,1", "2400,n,8,1"};
+}
 
 DeviceReport ProbeDevice(const DriverLibrary& driver, const std::string& device,
                          const std::vector<std::string>& settings) {
