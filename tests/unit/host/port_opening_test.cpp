@@ -1,8 +1,6 @@
 // A port opened as every host opens it: the driver's result turned into the
 // name the port was opened by, or the cause named as the CLI names it.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -33,11 +31,11 @@ TEST(PortOpening, GivesTheNameOrTheCauseOfTheFailure) {
     };
     const Case cases[] = {
         {"/dev/null:9600,n,8,1", 0, {"/dev/null:9600,n,8,1"}, "", host::PortFault::Unknown},
-        {"/dev/ttyNOPE:9600,n,8,1", 143, {"/dev/ttyNOPE:9600,n,8,1"},
+        {"/dev/ttyNOPE:9600,n,8,1", host::kPortNotOpened, {"/dev/ttyNOPE:9600,n,8,1"},
          "no such device /dev/ttyNOPE; ", host::PortFault::Missing},
-        {"/dev/null:9600,n,8,1", 143, {"/dev/null:9600,n,8,1"},
+        {"/dev/null:9600,n,8,1", host::kPortNotOpened, {"/dev/null:9600,n,8,1"},
          "not a serial device: /dev/null is a character device that is no terminal", host::PortFault::NotSerial},
-        {plainFile + std::string(":9600,n,8,1"), 143, {plainFile + std::string(":9600,n,8,1")},
+        {plainFile + std::string(":9600,n,8,1"), host::kPortNotOpened, {plainFile + std::string(":9600,n,8,1")},
          "not a serial device: " + std::string(plainFile) + " is a plain file", host::PortFault::NotSerial},
         {"/dev/null:9600,n,8,1", 7, {"/dev/null:9600,n,8,1"}, "the driver's Open gave 7", host::PortFault::Unknown},
         // A name the driver would cut short is never given to it.
@@ -61,27 +59,6 @@ TEST(PortOpening, GivesTheNameOrTheCauseOfTheFailure) {
         EXPECT_EQ(result.problem().fault, c.fault);
     }
     unlink(plainFile);
-}
-
-// Another copy of the driver library in this process holds the port, as a
-// second session of the C interface would find it.
-TEST(PortOpening, APortThisProgramHoldsIsNamedAsSuch) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string device = ptsname(master);
-    const int held = open(device.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-
-    const auto result =
-        host::OpenPort(device + ":9600,n,8,1", [](const std::string&) { return host::kPortNotOpened; });
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.problem().fault, host::PortFault::Busy);
-    EXPECT_EQ(result.problem().message, "held by this program: " + device + " is open in it already");
-    close(held);
-    close(master);
 }
 
 }  // namespace

@@ -70,19 +70,6 @@ pid_t FlockHolder(const struct stat& file) {
     return 0;
 }
 
-// Whether the process has the device open.
-bool HasOpen(pid_t pid, const struct stat& file) {
-    const std::string fdFolder = "/proc/" + std::to_string(pid) + "/fd";
-    std::unique_ptr<DIR, CloseDir> fds(opendir(fdFolder.c_str()));
-    if (!fds) return false;
-    while (const dirent* fd = readdir(fds.get())) {
-        struct stat open;
-        if (fd->d_name[0] == '.' || stat((fdFolder + "/" + fd->d_name).c_str(), &open) != 0) continue;
-        if (S_ISCHR(open.st_mode) && open.st_rdev == file.st_rdev) return true;
-    }
-    return false;
-}
-
 // Other processes with the device open.
 std::string Openers(const struct stat& file) {
     std::string found;
@@ -90,16 +77,20 @@ std::string Openers(const struct stat& file) {
     if (!proc) return found;
     while (const dirent* entry = readdir(proc.get())) {
         const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
-        if (pid <= 0 || pid == getpid() || !HasOpen(pid, file)) continue;
-        found += (found.empty() ? "" : ", ") + Holder(pid);
+        if (pid <= 0 || pid == getpid()) continue;
+        const std::string fdFolder = "/proc/" + std::to_string(pid) + "/fd";
+        std::unique_ptr<DIR, CloseDir> fds(opendir(fdFolder.c_str()));
+        if (!fds) continue;
+        while (const dirent* fd = readdir(fds.get())) {
+            struct stat open;
+            if (fd->d_name[0] == '.' || stat((fdFolder + "/" + fd->d_name).c_str(), &open) != 0) continue;
+            if (S_ISCHR(open.st_mode) && open.st_rdev == file.st_rdev) {
+                found += (found.empty() ? "" : ", ") + Holder(pid);
+                break;
+            }
+        }
     }
     return found;
-}
-
-// A second session of this program on the same port: another copy of the
-// driver library in this process holds it.
-PortProblem HeldHere(const PortName& name) {
-    return {PortFault::Busy, "held by this program: " + Shown(name) + " is open in it already"};
 }
 
 std::string NameOfUser(uid_t uid) {
@@ -149,7 +140,6 @@ PortProblem LookAtDevice(const PortName& name) {
         const int error = errno;
         if (error == EACCES || error == EPERM) return NotPermitted(path, file);
         if (error == EBUSY) {
-            if (HasOpen(getpid(), file)) return HeldHere(name);
             const std::string openers = Openers(file);
             return {PortFault::Busy, "held by another program: " + (openers.empty() ? "another program" : openers) +
                                          " keeps " + Shown(name) + " to itself"};
@@ -166,7 +156,6 @@ PortProblem LookAtDevice(const PortName& name) {
     if (!serial) return {PortFault::NotSerial, "not a serial device: " + Shown(name) + " is " + FileKind(file.st_mode)};
     if (locked) {
         const pid_t holder = FlockHolder(file);
-        if (holder == getpid()) return HeldHere(name);
         const std::string openers = Openers(file);
         return {PortFault::Busy, "held by another program: " +
                                      (holder ? Holder(holder) : openers.empty() ? std::string("another program") : openers) +
