@@ -5,12 +5,12 @@
 namespace speechd {
 
 host::Result<void> DeviceLink::Open() {
-    const auto opened =
+    auto opened =
         host::OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
     if (!opened) {
         return host::Problem{"cannot open the synthesizer's port \"" + port_ + "\": " + opened.problem().message};
     }
-    watch_ = std::make_unique<host::DeviceWatch>(port_, *opened);
+    watch_ = std::move(opened->watch);
     return {};
 }
 

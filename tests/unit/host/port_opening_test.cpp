@@ -51,7 +51,8 @@ TEST(PortOpening, GivesTheNameOrTheCauseOfTheFailure) {
         EXPECT_EQ(opened, c.opened);
         ASSERT_EQ(result.ok(), c.problem.empty());
         if (result) {
-            EXPECT_EQ(result->description, c.port);
+            EXPECT_EQ(result->name.description, c.port);
+            EXPECT_NE(result->watch, nullptr);
             continue;
         }
         EXPECT_EQ(result.problem().message.substr(0, c.problem.size()), c.problem) << result.problem().message;
@@ -59,6 +60,20 @@ TEST(PortOpening, GivesTheNameOrTheCauseOfTheFailure) {
         EXPECT_EQ(result.problem().fault, c.fault);
     }
     unlink(plainFile);
+}
+
+// A port that a session of this program holds is refused before the driver
+// is asked, as a second copy of the driver would get it under Wine.
+TEST(PortOpening, APortThisProgramHoldsIsRefusedAsHeldByIt) {
+    int opens = 0;
+    const auto open = [&](const std::string&) { return ++opens, 0; };
+    const auto first = host::OpenPort("/dev/null:9600,n,8,1", open);
+    ASSERT_TRUE(first.ok());
+    const auto second = host::OpenPort("/dev/null:9600,n,8,1", open);
+    EXPECT_EQ(opens, 1);
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.problem().fault, host::PortFault::Busy);
+    EXPECT_EQ(second.problem().message.rfind("held by this program: ", 0), 0u) << second.problem().message;
 }
 
 }  // namespace

@@ -25,13 +25,14 @@ void DeviceSession::Open(EmulatorAudio audio) {
     }
     // What the driver gets: links followed, a device name with colons found.
     givenPort_ = portDescription_;
-    const auto opened = host::OpenPort(givenPort_, [this](const std::string& description) {
+    auto opened = host::OpenPort(givenPort_, [this](const std::string& description) {
         return driver_.OpenSession(description);
     });
     if (!opened) {
         throw Failure{ExitCode::Port, "cannot open the port \"" + givenPort_ + "\": " + opened.problem().message};
     }
-    portName_ = *opened;
+    portName_ = opened->name;
+    claim_ = std::move(opened->watch);
     portDescription_ = portName_.description;
     opened_ = true;
 }
@@ -41,6 +42,7 @@ void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
 void DeviceSession::Close(const EmulatorProcess::LineSink& eachLine) {
     if (opened_) driver_.Close();
     opened_ = false;
+    claim_.reset();
     if (!emulator_) return;
     emulator_->Stop(eachLine);
     emulator_.reset();

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/result.h"
+#include "port/device_watch.h"
 #include "port/port_name.h"
 #include "port/port_problem.h"
 
@@ -19,7 +21,16 @@ namespace host {
 // The driver's Open (or a host's wrapper of it) for a description: its result.
 using DriverOpen = std::function<int32_t(const std::string& description)>;
 
-// The name the port was opened by, or why it could not be.
-Result<PortName, PortProblem> OpenPort(const std::string& port, const DriverOpen& open);
+struct OpenedPort {
+    PortName name;  // what the port was opened by
+    // On the device from before the driver's Open: it tells when the device
+    // goes, and keeps every later opener in this program out, which not
+    // every system does (Wine lets a second copy of the driver open a COM
+    // port that the first holds). Keep it while the port is open.
+    std::unique_ptr<DeviceWatch> watch;
+};
+
+// The port opened, or why it could not be.
+Result<OpenedPort, PortProblem> OpenPort(const std::string& port, const DriverOpen& open);
 
 }  // namespace host

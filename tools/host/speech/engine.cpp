@@ -1,5 +1,6 @@
 #include "speech/engine.h"
 
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -122,10 +123,10 @@ private:
     // speech given goes to it from the start of what the device had not
     // reached.
     OpenResult Connect() {
-        const auto opened =
+        auto opened =
             OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
         if (!opened) return {OpenProblem::Port, opened.problem().message};
-        const PortName& name = *opened;
+        const PortName& name = opened->name;
         const uint32_t bitsPerSecond = LineSpeedOf(name.description);
         DeviceProfile profile = synthesizer_.Profile();
         std::string note;
@@ -139,7 +140,7 @@ private:
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
-        watch_.emplace(port_, name);
+        watch_ = std::move(opened->watch);
         open_ = true;
         runner_.Opened(bitsPerSecond);
         return {OpenProblem::None, note};
@@ -208,7 +209,7 @@ private:
     bool open_ = false;
     bool lost_ = false;
     std::string loss_;
-    std::optional<DeviceWatch> watch_;
+    std::unique_ptr<DeviceWatch> watch_;
     ReopenRule reopen_;
 };
 
