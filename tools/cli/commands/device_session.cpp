@@ -16,11 +16,13 @@ DeviceSession::DeviceSession(const ConnectionOptions& options)
 
 DeviceSession::~DeviceSession() { Close(); }
 
-void DeviceSession::Open(EmulatorAudio audio) {
+void DeviceSession::Open(host::EmulatorAudio audio) {
     if (portDescription_.empty()) {
-        const std::string program = FindEmulator();
+        const std::string program = host::FindEmulator();
         if (program.empty()) throw Failure{ExitCode::NoDevice, NoPortAdvice()};
-        emulator_ = std::make_unique<EmulatorProcess>(program, audio);
+        auto started = host::EmulatorProcess::Start(program, audio);
+        if (!started) throw Failure{ExitCode::NoDevice, started.problem().message};
+        emulator_ = std::move(*started);
         portDescription_ = emulator_->PortDescription();
     }
     // What the driver gets: links followed, a device name with colons found.
@@ -39,7 +41,7 @@ void DeviceSession::Open(EmulatorAudio audio) {
 
 void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
 
-void DeviceSession::Close(const EmulatorProcess::LineSink& eachLine) {
+void DeviceSession::Close(const host::EmulatorProcess::LineSink& eachLine) {
     if (opened_) driver_.Close();
     opened_ = false;
     claim_.reset();
