@@ -46,6 +46,12 @@ std::optional<bool> Flag(const std::string& text) {
     return std::nullopt;
 }
 
+// A line or argument as the log shows it: its first 80 bytes, in UTF-8.
+std::string Excerpt(std::string_view text) {
+    size_t dropped = 0;
+    return WellFormedUtf8(text.substr(0, 80), dropped);
+}
+
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Items of two q lines are two words.
@@ -80,7 +86,7 @@ void Server::Handle(const Line& line) {
     }
     const ParsedLine parsed = ParseCommandLine(line.text);
     if (!parsed.problem.empty()) {
-        log_.Write(parsed.problem + (parsed.command ? ": " : ", line skipped: ") + line.text.substr(0, 80));
+        log_.Write(parsed.problem + (parsed.command ? ": " : ", line skipped: ") + Excerpt(line.text));
     }
     if (parsed.command) Execute(*parsed.command);
 }
@@ -90,7 +96,7 @@ void Server::Execute(const Command& command) {
     const std::vector<std::string>& arguments = command.arguments;
     const std::string text = Joined(arguments);
     const std::string first = arguments.empty() ? std::string() : arguments.front();
-    const auto wrong = [&] { log_.Write("cannot use \"" + word + " " + text.substr(0, 80) + "\": skipped"); };
+    const auto wrong = [&] { log_.Write("cannot use \"" + word + " " + Excerpt(text) + "\": skipped"); };
 
     if (word == "q") {
         Queue(text);
@@ -120,7 +126,7 @@ void Server::Execute(const Command& command) {
             queued_.push_back(Item::Text(" "));
         } else if (!codesLogged_) {
             codesLogged_ = true;
-            log_.Write("synthesis codes are not sent to the device: \"" + text.substr(0, 80) + "\" left out");
+            log_.Write("synthesis codes are not sent to the device: \"" + Excerpt(text) + "\" left out");
         }
     } else if (word == "sh") {
         const std::optional<uint32_t> ms = Milliseconds(first);

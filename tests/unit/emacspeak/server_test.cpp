@@ -162,7 +162,7 @@ TEST_F(ServerTest, LogsWhatItSkipsAndCodesOnlyOnce) {
               "talvern-emacspeak: unknown command \"bogus\": skipped\n"
               "talvern-emacspeak: synthesis codes are not sent to the device: \"[:np]\" left out\n"
               "talvern-emacspeak: cannot use \"tts_set_punctuations most\": skipped\n"
-              "talvern-emacspeak: 1 bytes that are not UTF-8 left out: q {caf\xE9}\n");
+              "talvern-emacspeak: a byte that is not UTF-8 left out: q {caf}\n");
 }
 
 TEST_F(ServerTest, APauseResumesAtTheClauseWhereItStopped) {
