@@ -1,13 +1,13 @@
 #include "speech/engine.h"
 
+#include <memory>
 #include <thread>
 #include <utility>
 
 #include "driver/driver_library.h"
 #include "port/device_watch.h"
 #include "port/line_speed.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "speech/reopen_rule.h"
 #include "speech/sequence_plan.h"
 #include "speech/speech_runner.h"
@@ -123,13 +123,10 @@ private:
     // speech given goes to it from the start of what the device had not
     // reached.
     OpenResult Connect() {
-        const PortName name = ResolvePortName(port_);
-        if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
-        const int32_t result = synthesizer_.Open(name.description);
-        if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
-        if (result != 0) {
-            return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
-        }
+        auto opened =
+            OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+        if (!opened) return {OpenProblem::Port, opened.problem().message};
+        const PortName& name = opened->name;
         const uint32_t bitsPerSecond = LineSpeedOf(name.description);
         DeviceProfile profile = synthesizer_.Profile();
         std::string note;
@@ -143,7 +140,7 @@ private:
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
-        watch_.emplace(port_, name);
+        watch_ = std::move(opened->watch);
         open_ = true;
         runner_.Opened(bitsPerSecond);
         return {OpenProblem::None, note};
@@ -212,7 +209,7 @@ private:
     bool open_ = false;
     bool lost_ = false;
     std::string loss_;
-    std::optional<DeviceWatch> watch_;
+    std::unique_ptr<DeviceWatch> watch_;
     ReopenRule reopen_;
 };
 
