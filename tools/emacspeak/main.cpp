@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +88,9 @@ int WaitMs(const std::optional<Clock::time_point>& next) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A log line written after Emacs has gone must not end the server before
+    // it has silenced the device: the end of its input does that.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     bool done = false;
     if (!ReadArguments(argc, argv, options, done)) return 2;
