@@ -131,13 +131,13 @@ int main(int argc, char** argv) {
     const auto open = [&] {
         const host::speech::OpenResult opened = engine.Open(choice.port);
         reopen.Tried(Clock::now());
-        if (opened.opened()) {
+        if (opened) {
             log.Write("speaking on " + choice.port + " (from " + choice.source + ")");
-            if (!opened.message.empty()) log.Write(opened.message);
+            if (!opened->empty()) log.Write(*opened);
             server.DeviceOpened();
         } else if (!told) {
             told = true;
-            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.message +
+            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.problem().message +
                       "; looking for it again");
         }
     };

@@ -31,7 +31,7 @@ class ServerTest : public ::testing::Test {
 protected:
     ServerTest() : log_(std::tmpfile()), logFile_(log_), server_(device, nullptr, logFile_, "1.2.3", Options()) {
         device.clock = [this] { return now; };
-        EXPECT_TRUE(server_.engine().Open(kPort).opened());
+        EXPECT_TRUE(server_.engine().Open(kPort).ok());
         server_.DeviceOpened();
         device.ClearSent();
     }

@@ -45,7 +45,7 @@ public:
         Close();
         port_ = port;
         OpenResult result = Connect();
-        if (!result.opened()) return result;
+        if (!result) return result;
         if (!started_) settings_ = StartingSettings(profile_);
         started_ = true;
         runner_.Establish(settings_);
@@ -125,7 +125,7 @@ private:
     OpenResult Connect() {
         auto opened =
             OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
-        if (!opened) return {OpenProblem::Port, opened.problem().message};
+        if (!opened) return OpenProblem{OpenFault::Port, opened.problem().message};
         const PortName& name = opened->name;
         const uint32_t bitsPerSecond = LineSpeedOf(name.description);
         DeviceProfile profile = synthesizer_.Profile();
@@ -133,8 +133,9 @@ private:
         if (profile.languages.empty()) {
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
                 synthesizer_.Close();
-                return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
-                                                   ": is it switched on, and are the line settings its own?"};
+                return OpenProblem{OpenFault::NoAnswer, "nothing answered as the synthesizer on " + port_ +
+                                                            WhereItLeads(name) +
+                                                            ": is it switched on, and are the line settings its own?"};
             }
             note = "the synthesizer on " + port_ + " answers, but its list of languages did not come within the "
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
@@ -143,7 +144,7 @@ private:
         watch_ = std::move(opened->watch);
         open_ = true;
         runner_.Opened(bitsPerSecond);
-        return {OpenProblem::None, note};
+        return note;
     }
 
     // Whether the device answers a position query, on a line too slow for
@@ -160,9 +161,13 @@ private:
     // session's settings written. A port that cannot be opened costs no
     // wait for an answer, and counts as an attempt only where `always`.
     void Reopen(bool always) {
-        const OpenProblem problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
-        if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
-        if (problem != OpenProblem::None) return;
+        if (ResolvePortName(port_).missing) {
+            if (always) reopen_.Tried(options_.now());
+            return;
+        }
+        const OpenResult opened = Connect();
+        if (always || (!opened && opened.problem().fault == OpenFault::NoAnswer)) reopen_.Tried(options_.now());
+        if (!opened) return;
         lost_ = false;
         runner_.Establish(settings_);
         listener_.DeviceBack(port_);
