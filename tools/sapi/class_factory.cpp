@@ -35,9 +35,9 @@ HRESULT STDMETHODCALLTYPE ClassFactory::CreateInstance(IUnknown* outer, REFIID i
 
 HRESULT STDMETHODCALLTYPE ClassFactory::LockServer(BOOL lock) {
     if (lock) {
-        Hold();
+        HoldModule();
     } else {
-        Release();
+        ReleaseModule();
     }
     return S_OK;
 }

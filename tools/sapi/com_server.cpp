@@ -2,6 +2,8 @@
 // registration pair, COM the other two.
 #include <windows.h>
 
+#include <olectl.h>
+
 #include "class_factory.h"
 #include "engine_class.h"
 #include "log.h"
@@ -38,7 +40,7 @@ HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid, void** ob
     return g_factory.QueryInterface(iid, object);
 }
 
-HRESULT STDAPICALLTYPE DllCanUnloadNow() { return sapi::Held() ? S_FALSE : S_OK; }
+HRESULT STDAPICALLTYPE DllCanUnloadNow() { return sapi::ModuleHeld() ? S_FALSE : S_OK; }
 
 HRESULT STDAPICALLTYPE DllRegisterServer() {
     try {

@@ -31,8 +31,8 @@ std::wstring ModuleFolder() {
     return path;
 }
 
-void Hold() { ++g_holds; }
-void Release() { --g_holds; }
-bool Held() { return g_holds.load() > 0; }
+void HoldModule() { ++g_holds; }
+void ReleaseModule() { --g_holds; }
+bool ModuleHeld() { return g_holds.load() > 0; }
 
 }  // namespace sapi

@@ -15,8 +15,8 @@ std::wstring ModulePath();
 std::wstring ModuleFolder();
 
 // An engine object or a lock begins or ends.
-void Hold();
-void Release();
-bool Held();
+void HoldModule();
+void ReleaseModule();
+bool ModuleHeld();
 
 }  // namespace sapi

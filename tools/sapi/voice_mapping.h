@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "synthesizer.h"
+#include "driver/synthesizer.h"
 
 namespace sapi {
 

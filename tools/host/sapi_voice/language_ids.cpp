@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "language_table.h"
+#include "text/language_table.h"
 
 namespace host::sapi_voice {
 

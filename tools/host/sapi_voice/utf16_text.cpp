@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace host::sapi_voice {
 
