@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 
 namespace sapi {
 
@@ -23,8 +25,8 @@ void Log(const std::string& line) noexcept {
         SYSTEMTIME now;
         GetLocalTime(&now);
         char stamp[32];
-        wsprintfA(stamp, "%04u-%02u-%02u %02u:%02u:%02u ", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-                  now.wSecond);
+        std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", now.wYear, now.wMonth, now.wDay,
+                      now.wHour, now.wMinute, now.wSecond);
         const std::string text = std::string(stamp) + "talvern_sapi: " + line + "\r\n";
         OutputDebugStringA(text.c_str());
         const std::wstring folder = LogFolder();
