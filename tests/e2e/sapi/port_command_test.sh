@@ -4,17 +4,20 @@
 # shown again, and a port where nothing answers refused with the setting
 # left as it was.
 #
-#   port_command_test.sh WINE_RUN TALVERN_EXE   (run with an emulator: TALVERN_EMULATOR_INFO)
+#   port_command_test.sh WINE_RUN TALVERN_EXE BITS   (run with an emulator: TALVERN_EMULATOR_INFO)
+#
+# BITS: the build's, whose registry view holds its voice's token.
 set -euo pipefail
 wine_run=${1:?the Wine runner}
 talvern=${2:?talvern.exe}
+view=/reg:${3:?32 or 64}
 info=${TALVERN_EMULATOR_INFO:?run with an emulator}
 port=$(sed -n 's/^port=//p' "$info")
 control=$(sed -n 's/^control=//p' "$info")
 token='HKLM\SOFTWARE\Microsoft\Speech\Voices\Tokens\TALVERN\Attributes'
 
 fail() { echo "port_command_test: $*" >&2; exit 1; }
-value() { "$wine_run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"; }
+value() { "$wine_run" reg query "$1" /v "$2" "$view" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"; }
 talvern() { "$wine_run" "$talvern" "$@" </dev/null | tr -d '\r'; }
 
 # The emulator announces other languages than the voice was registered with.

@@ -2,22 +2,23 @@
 # regsvr32 and regsvr32 /u on the engine DLL, as a user runs them, in the
 # tests' Wine prefix, and what they leave in the registry read back.
 #
-#   voice_registration.sh register|unregister WINE_RUN DLL
+#   voice_registration.sh register|unregister WINE_RUN DLL BITS
 #
 # WINE_RUN runs a Windows program in the prefix; DLL is the engine's
-# Windows path. The registry view is the prefix's own: the 32-bit one in a
-# 32-bit prefix, the 64-bit one (regsvr32 and reg both 64-bit) in a 64-bit one.
+# Windows path, BITS its build's (32 or 64): the registry view it lands in,
+# which reg is told, since Wine's reg may be the other bitness's.
 set -euo pipefail
 action=${1:?register or unregister}
 wine_run=${2:?the Wine runner}
 dll=${3:?the DLL}
+view=/reg:${4:?32 or 64}
 token='HKLM\SOFTWARE\Microsoft\Speech\Voices\Tokens\TALVERN'
 class='HKLM\Software\Classes\CLSID\{9C8496CB-B7F1-4B92-BA2B-E5A59C439CCF}'
 
 fail() { echo "voice_registration: $*" >&2; exit 1; }
-value() { "$wine_run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"; }
-default_value() { "$wine_run" reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_SZ *//p'; }
-exists() { "$wine_run" reg query "$1" >/dev/null 2>&1; }
+value() { "$wine_run" reg query "$1" /v "$2" "$view" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"; }
+default_value() { "$wine_run" reg query "$1" /ve "$view" 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_SZ *//p'; }
+exists() { "$wine_run" reg query "$1" "$view" >/dev/null 2>&1; }
 expect() {
   local what=$1 got=$2 wanted=$3
   [[ $got == "$wanted" ]] || fail "$what: \"$got\", not \"$wanted\""
