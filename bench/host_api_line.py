@@ -22,7 +22,7 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "speechd"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "speechd"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 from harness import Emulator  # noqa: E402

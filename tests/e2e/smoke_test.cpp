@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 #include "emulator_client.h"
 #include "library_under_test.h"
 

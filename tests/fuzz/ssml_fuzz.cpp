@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device_text.h"
+#include "text/device_text.h"
 #include "fuzz_check.h"
 #include "message_chunks.h"
 #include "ssml.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "emulator_control.h"
+#include "process/emulator_control.h"
 
 namespace e2e {
 

@@ -1,6 +1,6 @@
 #include "code_pages.h"
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace emulator {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace emulator {
 

@@ -2,7 +2,7 @@
 """Builds the NVDA add-on, a zip that NVDA installs: manifest.ini, the
 driver package synthDrivers/talvern/ with the 64-bit driver DLL, its
 settings file and the host core's DLL, and doc/en/readme.html from the
-README's Windows section.
+NVDA section of docs/screen-readers.md.
 
     build_addon.py VERSION BINARIES OUTPUT
 
@@ -21,17 +21,17 @@ SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 PACKAGE = "synthDrivers/talvern/"
 
 
-def windows_section(readme):
-    """The README's "## Windows" section, its heading included."""
-    lines = readme.splitlines()
-    start = next(i for i, line in enumerate(lines) if line.startswith("## Windows"))
+def nvda_section(guide):
+    """The screen readers' guide's "## NVDA" section, its heading included."""
+    lines = guide.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("## NVDA"))
     end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")), len(lines))
     return "\n".join(lines[start:end])
 
 
 def readme_html(version):
-    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as source:
-        body = markdown.markdown(windows_section(source.read()))
+    with open(os.path.join(SOURCE, "docs", "screen-readers.md"), encoding="utf-8") as source:
+        body = markdown.markdown(nvda_section(source.read()))
     title = html.escape(f"talvern {version}: the TALVERN synthesizer in NVDA")
     return (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n<title>{title}</title>\n'
             f"</head>\n<body>\n{body}\n</body>\n</html>\n")

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace speechd {
 

@@ -1,6 +1,6 @@
 #include "device_link.h"
 
-#include "port_name.h"
+#include "port/port_name.h"
 
 namespace speechd {
 

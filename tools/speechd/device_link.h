@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "device_watch.h"
-#include "synthesizer.h"
+#include "port/device_watch.h"
+#include "driver/synthesizer.h"
 
 namespace speechd {
 

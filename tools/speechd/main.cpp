@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "driver_synthesizer.h"
+#include "driver/driver_synthesizer.h"
 #include "log.h"
 #include "module_config.h"
 #include "output_channel.h"

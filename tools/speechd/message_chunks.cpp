@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "device_text.h"
-#include "ascii_case.h"
+#include "text/device_text.h"
+#include "text/ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {

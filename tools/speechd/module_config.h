@@ -5,7 +5,7 @@
 #include <string>
 
 #include "log.h"
-#include "talvern_conf.h"
+#include "conf/talvern_conf.h"
 
 namespace speechd {
 

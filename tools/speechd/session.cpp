@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "capital_pitch.h"
-#include "language_table.h"
+#include "speech/capital_pitch.h"
+#include "text/language_table.h"
 #include "message_chunks.h"
 #include "settings_mapping.h"
 #include "spelling.h"

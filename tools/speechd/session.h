@@ -14,7 +14,7 @@
 #include "output_channel.h"
 #include "speaker.h"
 #include "speech_settings.h"
-#include "synthesizer.h"
+#include "driver/synthesizer.h"
 
 namespace speechd {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "ascii_case.h"
-#include "language_table.h"
+#include "text/ascii_case.h"
+#include "text/language_table.h"
 #include "text_util.h"
 
 namespace speechd {

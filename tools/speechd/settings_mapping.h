@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "speech_settings.h"
-#include "synthesizer.h"
+#include "driver/synthesizer.h"
 
 namespace speechd {
 

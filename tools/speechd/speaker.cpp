@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "line_speed.h"
+#include "port/line_speed.h"
 
 namespace speechd {
 

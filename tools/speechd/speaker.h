@@ -15,15 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "capital_pitch.h"
+#include "speech/capital_pitch.h"
 #include "device_link.h"
 #include "log.h"
-#include "mark_tracker.h"
+#include "speech/mark_tracker.h"
 #include "message_chunks.h"
 #include "output_channel.h"
 #include "settings_mapping.h"
 #include "speech_pace.h"
-#include "synthesizer.h"
+#include "driver/synthesizer.h"
 
 namespace speechd {
 

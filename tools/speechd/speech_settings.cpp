@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "settings_mapping.h"
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 #include "text_util.h"
 
 namespace speechd {

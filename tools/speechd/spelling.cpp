@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "ascii_case.h"
-#include "device_text.h"
-#include "text_encoding.h"
+#include "text/ascii_case.h"
+#include "text/device_text.h"
+#include "text/text_encoding.h"
 
 namespace speechd {
 

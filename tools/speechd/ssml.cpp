@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "ascii_case.h"
-#include "text_encoding.h"
+#include "text/ascii_case.h"
+#include "text/text_encoding.h"
 #include "text_util.h"
 
 namespace speechd {

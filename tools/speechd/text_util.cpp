@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace speechd {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_fixture.h"
-#include "driver/index_mark_log.h"
+#include "driver_fixture.h"
+#include "index_mark_log.h"
 #include "stopwatch.h"
 
 namespace e2e {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/driver_fixture.h"
-#include "driver/index_mark_log.h"
+#include "driver_fixture.h"
+#include "index_mark_log.h"
 
 namespace e2e {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_fixture.h"
+#include "driver_fixture.h"
 #include "stopwatch.h"
 
 namespace e2e {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "driver/driver_fixture.h"
+#include "driver_fixture.h"
 #include "stopwatch.h"
 
 namespace e2e {

@@ -1,4 +1,4 @@
-#include "capital_pitch.h"
+#include "speech/capital_pitch.h"
 
 #include <gtest/gtest.h>
 

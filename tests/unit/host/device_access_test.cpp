@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "device_access.h"
+#include "port/device_access.h"
 
 namespace {
 

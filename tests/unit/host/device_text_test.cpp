@@ -1,5 +1,5 @@
 // What a text may send to the device: every host's text goes through this.
-#include "device_text.h"
+#include "text/device_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Following speech by index marks: numbering, which answers are believed,
 // when queries come, and when the device is given up.
-#include "mark_tracker.h"
+#include "speech/mark_tracker.h"
 
 #include <gtest/gtest.h>
 

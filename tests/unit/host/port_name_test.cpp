@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "port_name.h"
+#include "port/port_name.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // They are judged before the device is looked at, so no device is needed.
 #include <gtest/gtest.h>
 
-#include "port_problem.h"
+#include "port/port_problem.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "sequence_plan.h"
+#include "speech/sequence_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "capital_pitch.h"
-#include "device_text.h"
+#include "speech/capital_pitch.h"
+#include "text/device_text.h"
 #include "talvern_host.h"
 
 namespace host::c_api {

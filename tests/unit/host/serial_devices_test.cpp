@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "scratch_folder.h"
-#include "serial_devices.h"
+#include "port/serial_devices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "speech_runner.h"
+#include "speech/speech_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvern_conf.h"
+#include "conf/talvern_conf.h"
 
 #include <gtest/gtest.h>
 

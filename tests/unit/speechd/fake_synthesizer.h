@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "synthesizer.h"
+#include "driver/synthesizer.h"
 
 namespace speechd::testing {
 

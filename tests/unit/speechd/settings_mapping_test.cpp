@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_synthesizer.h"
-#include "language_table.h"
+#include "text/language_table.h"
 
 namespace speechd {
 namespace {

@@ -6,16 +6,16 @@
 #include <memory>
 #include <optional>
 
-#include "child_process.h"
+#include "process/child_process.h"
 #include "system/configured_port.h"
 #include "commands/probe_report.h"
-#include "device_probe.h"
-#include "driver_library.h"
+#include "port/device_probe.h"
+#include "driver/driver_library.h"
 #include "exit_codes.h"
-#include "line_speed.h"
-#include "port_name.h"
+#include "port/line_speed.h"
+#include "port/port_name.h"
 #include "system/program_paths.h"
-#include "serial_devices.h"
+#include "port/serial_devices.h"
 
 namespace cli {
 

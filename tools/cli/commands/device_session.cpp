@@ -1,8 +1,8 @@
 #include "commands/device_session.h"
 
 #include "exit_codes.h"
-#include "port_name.h"
-#include "port_problem.h"
+#include "port/port_name.h"
+#include "port/port_problem.h"
 #include "system/program_paths.h"
 
 namespace cli {

@@ -9,9 +9,9 @@
 
 #include "system/emulator_process.h"
 
-#include "device_watch.h"
-#include "driver_library.h"
-#include "port_name.h"
+#include "port/device_watch.h"
+#include "driver/driver_library.h"
+#include "port/port_name.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "device_probe.h"
+#include "port/device_probe.h"
 
 namespace cli {
 

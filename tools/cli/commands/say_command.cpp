@@ -6,13 +6,13 @@
 #include <map>
 #include <memory>
 
-#include "device_text.h"
-#include "device_watch.h"
+#include "text/device_text.h"
+#include "port/device_watch.h"
 #include "system/emulator_process.h"
 #include "system/events.h"
 #include "exit_codes.h"
 #include "say/index_listener.h"
-#include "line_speed.h"
+#include "port/line_speed.h"
 #include "say/progress_display.h"
 #include "system/input_encoding.h"
 #include "say/speech_feeder.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 #include "exit_codes.h"
 #include "settings_lines.h"
 #include "platform/posix/profile_number.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
 #include "say/index_listener.h"
 
-#include "reached_index.h"
+#include "driver/reached_index.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 namespace cli {
 

@@ -11,7 +11,7 @@
 #include <deque>
 #include <optional>
 
-#include "mark_tracker.h"
+#include "speech/mark_tracker.h"
 #include "say/speech_plan.h"
 
 namespace cli {

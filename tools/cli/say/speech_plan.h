@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mark_tracker.h"
+#include "speech/mark_tracker.h"
 
 namespace cli {
 

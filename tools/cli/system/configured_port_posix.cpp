@@ -2,7 +2,7 @@
 
 #include "system/configured_port.h"
 #include "system/program_paths.h"
-#include "talvern_conf.h"
+#include "conf/talvern_conf.h"
 
 namespace cli {
 

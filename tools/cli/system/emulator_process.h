@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "child_process.h"
-#include "emulator_control.h"
+#include "process/child_process.h"
+#include "process/emulator_control.h"
 
 namespace cli {
 

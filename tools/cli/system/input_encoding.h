@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "device_text.h"
+#include "text/device_text.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
 #include "system/input_encoding.h"
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "driver_claim.h"
+#include "c_api/driver_claim.h"
 
 #include <algorithm>
 #include <mutex>

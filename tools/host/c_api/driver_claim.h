@@ -5,7 +5,7 @@
 // driver object is.
 #pragma once
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 namespace host::c_api {
 

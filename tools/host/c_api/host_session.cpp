@@ -1,17 +1,17 @@
-#include "host_session.h"
+#include "c_api/host_session.h"
 
 #include <utility>
 
-#include "ascii_case.h"
-#include "capital_pitch.h"
-#include "device_text.h"
-#include "driver_claim.h"
-#include "language_table.h"
-#include "last_error.h"
-#include "line_speed.h"
-#include "port_name.h"
-#include "port_problem.h"
-#include "text_encoding.h"
+#include "text/ascii_case.h"
+#include "speech/capital_pitch.h"
+#include "text/device_text.h"
+#include "c_api/driver_claim.h"
+#include "text/language_table.h"
+#include "c_api/last_error.h"
+#include "port/line_speed.h"
+#include "port/port_name.h"
+#include "port/port_problem.h"
+#include "text/text_encoding.h"
 
 namespace host::c_api {
 

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "device_watch.h"
-#include "driver_synthesizer.h"
-#include "sequence_plan.h"
-#include "speech_runner.h"
+#include "port/device_watch.h"
+#include "driver/driver_synthesizer.h"
+#include "speech/sequence_plan.h"
+#include "speech/speech_runner.h"
 #include "talvern_host.h"
 
 namespace host::c_api {

@@ -1,4 +1,4 @@
-#include "last_error.h"
+#include "c_api/last_error.h"
 
 namespace host::c_api {
 

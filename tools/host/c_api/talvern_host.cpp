@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "device_probe.h"
-#include "driver_claim.h"
-#include "host_session.h"
-#include "last_error.h"
-#include "serial_devices.h"
+#include "port/device_probe.h"
+#include "c_api/driver_claim.h"
+#include "c_api/host_session.h"
+#include "c_api/last_error.h"
+#include "port/serial_devices.h"
 
 using host::c_api::Fail;
 using host::c_api::Guarded;

@@ -1,9 +1,9 @@
-#include "talvern_conf.h"
+#include "conf/talvern_conf.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace host {
 

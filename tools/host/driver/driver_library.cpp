@@ -1,9 +1,9 @@
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "library_file.h"
+#include "driver/library_file.h"
 
 namespace host {
 

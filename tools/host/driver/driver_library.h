@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver_table.h"
+#include "driver/driver_table.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "driver_synthesizer.h"
+#include "driver/driver_synthesizer.h"
 
-#include "reached_index.h"
+#include "driver/reached_index.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 // The synthesizer as the driver library presents it through its exports.
 #pragma once
 
-#include "driver_library.h"
-#include "synthesizer.h"
+#include "driver/driver_library.h"
+#include "driver/synthesizer.h"
 
 namespace host {
 

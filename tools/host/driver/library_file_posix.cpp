@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "library_file.h"
+#include "driver/library_file.h"
 
 namespace host {
 

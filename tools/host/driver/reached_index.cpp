@@ -1,4 +1,4 @@
-#include "reached_index.h"
+#include "driver/reached_index.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 namespace host {
 

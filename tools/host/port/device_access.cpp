@@ -1,4 +1,4 @@
-#include "device_access.h"
+#include "port/device_access.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
-#include "device_probe.h"
+#include "port/device_probe.h"
 
-#include "driver_library.h"
-#include "port_problem.h"
+#include "driver/driver_library.h"
+#include "port/port_problem.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "device_watch.h"
+#include "port/device_watch.h"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "port_name.h"
+#include "port/port_name.h"
 
 namespace host {
 

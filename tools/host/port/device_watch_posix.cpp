@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "device_watch.h"
+#include "port/device_watch.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 // Windows tells a host nothing about a COM port that went away but the
 // failures the driver keeps to itself, and its names lead nowhere else:
 // the name is all there is to watch.
-#include "device_watch.h"
+#include "port/device_watch.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "line_speed.h"
+#include "port/line_speed.h"
 
 #include <string>
 

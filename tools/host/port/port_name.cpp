@@ -1,6 +1,6 @@
-#include "port_name.h"
+#include "port/port_name.h"
 
-#include "port_name_files.h"
+#include "port/port_name_files.h"
 
 namespace host {
 

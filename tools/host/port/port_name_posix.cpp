@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "port_name_files.h"
+#include "port/port_name_files.h"
 
 namespace host::files {
 

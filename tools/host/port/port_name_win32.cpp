@@ -2,7 +2,7 @@
 // driver reads, the text before the first colon.
 #include <algorithm>
 
-#include "port_name_files.h"
+#include "port/port_name_files.h"
 
 namespace host::files {
 

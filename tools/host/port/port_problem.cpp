@@ -1,4 +1,4 @@
-#include "port_problem.h"
+#include "port/port_problem.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "port_name.h"
+#include "port/port_name.h"
 
 namespace host {
 

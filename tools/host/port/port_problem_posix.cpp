@@ -18,9 +18,9 @@
 #include <memory>
 #include <sstream>
 
-#include "device_access.h"
-#include "port_problem.h"
-#include "serial_devices.h"
+#include "port/device_access.h"
+#include "port/port_problem.h"
+#include "port/serial_devices.h"
 
 namespace host {
 

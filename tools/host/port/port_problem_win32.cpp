@@ -3,8 +3,8 @@
 // holds a port.
 #include <windows.h>
 
-#include "port_problem.h"
-#include "serial_devices.h"
+#include "port/port_problem.h"
+#include "port/serial_devices.h"
 
 namespace host {
 

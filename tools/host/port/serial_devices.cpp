@@ -1,4 +1,4 @@
-#include "serial_devices.h"
+#include "port/serial_devices.h"
 
 namespace host {
 

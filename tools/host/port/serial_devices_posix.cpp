@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "serial_devices.h"
+#include "port/serial_devices.h"
 
 namespace host {
 

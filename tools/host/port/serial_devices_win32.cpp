@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "serial_devices.h"
+#include "port/serial_devices.h"
 
 namespace host {
 

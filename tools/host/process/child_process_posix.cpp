@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "child_process.h"
+#include "process/child_process.h"
 
 namespace host {
 

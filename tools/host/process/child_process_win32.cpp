@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "child_process.h"
-#include "command_line.h"
+#include "process/child_process.h"
+#include "process/command_line.h"
 
 namespace host {
 

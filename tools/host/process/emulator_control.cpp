@@ -1,4 +1,4 @@
-#include "emulator_control.h"
+#include "process/emulator_control.h"
 
 namespace host {
 

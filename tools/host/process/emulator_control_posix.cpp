@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "emulator_control.h"
+#include "process/emulator_control.h"
 
 namespace host {
 

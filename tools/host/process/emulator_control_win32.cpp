@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "emulator_control.h"
+#include "process/emulator_control.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "mark_tracker.h"
+#include "speech/mark_tracker.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "piece_writer.h"
+#include "speech/piece_writer.h"
 
 namespace host::c_api {
 

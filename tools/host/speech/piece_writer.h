@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sequence_plan.h"
-#include "synthesizer.h"
+#include "speech/sequence_plan.h"
+#include "driver/synthesizer.h"
 
 namespace host::c_api {
 

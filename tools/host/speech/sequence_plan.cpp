@@ -1,7 +1,7 @@
-#include "sequence_plan.h"
+#include "speech/sequence_plan.h"
 
 #include "talvern_host.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace host::c_api {
 

@@ -1,4 +1,4 @@
-#include "speech_runner.h"
+#include "speech/speech_runner.h"
 
 namespace host::c_api {
 

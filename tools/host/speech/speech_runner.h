@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "mark_tracker.h"
-#include "piece_writer.h"
-#include "sequence_plan.h"
-#include "synthesizer.h"
+#include "speech/mark_tracker.h"
+#include "speech/piece_writer.h"
+#include "speech/sequence_plan.h"
+#include "driver/synthesizer.h"
 
 namespace host::c_api {
 

@@ -1,8 +1,8 @@
-#include "device_text.h"
+#include "text/device_text.h"
 
 #include <optional>
 
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace host {
 

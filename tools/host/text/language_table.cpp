@@ -1,8 +1,8 @@
-#include "language_table.h"
+#include "text/language_table.h"
 
 #include <algorithm>
 
-#include "ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace host {
 

@@ -15,7 +15,7 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from emulator import Emulator, stop_process, wait_for  # noqa: E402,F401 - the tests import them from here
 
 SYSTEM_CONFIG = "/etc/speech-dispatcher/speechd.conf"

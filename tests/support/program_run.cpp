@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "command_line.h"
+#include "process/command_line.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>

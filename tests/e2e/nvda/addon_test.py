@@ -25,7 +25,7 @@ from validate import ValidateError, Validator
 
 ADDON = None
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 PACKAGE = "synthDrivers/talvern/"
 
 # The manifest's keys and their types, as NVDA's developer guide gives them: the
@@ -106,11 +106,11 @@ class AddonTest(unittest.TestCase):
         for name in ("talvern.dll", "talvern_host.dll"):
             self.assertEqual(pe_machine(self.zip.read(PACKAGE + name)), 0x8664, name)
 
-    def test_the_readme_is_the_readmes_windows_section(self):
+    def test_the_readme_is_the_guides_nvda_section(self):
         self.assertEqual(self.manifest()["docFileName"], "readme.html")
         readme = self.zip.read("doc/en/readme.html").decode("utf-8")
-        self.assertIn("<h2>Windows", readme)
-        self.assertIn("NVDA", readme)
+        self.assertIn("<h2>NVDA", readme)
+        self.assertIn("Select Synthesizer", readme)
         self.assertNotIn("speech-dispatcher", readme.lower())
 
     @unittest.skipUnless(os.environ.get("ADDON_CORE_CHECK"), "no 64-bit addon_core_check.exe given")

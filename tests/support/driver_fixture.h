@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver_library.h"
+#include "driver/driver_library.h"
 #include "emulator_client.h"
 #include "escaped.h"
 #include "library_under_test.h"
