@@ -40,6 +40,11 @@ void ExpectEventsInOrder(const RecordingSite& site) {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+struct ComApartment {
+    ComApartment() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
+    ~ComApartment() { CoUninitialize(); }
+};
+
 class SapiVoice : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,17 +101,25 @@ TEST(SapiRegistration, TheTokenNamesTheEngineAndItsAttributes) {
     EXPECT_TRUE(std::regex_search(Narrow(server), std::regex("\\\\talvern_sapi\\.dll$"))) << Narrow(server);
 }
 
-TEST_F(SapiVoice, TheEngineKeepsItsTokenAndOffersPcm) {
+// Needs no device: scripts/test-zip runs it on the zip's DLLs too.
+TEST(SapiRegistration, TheEngineMadeFromTheTokensClassKeepsItAndOffersPcm) {
+    const ComApartment apartment;
+    Reference<ISpObjectToken> token = sapi_test::VoiceToken();
+    ASSERT_TRUE(token) << "SAPI's token object could not take the voice's key";
+    HRESULT failure = S_OK;
+    Reference<sapi::ISpTTSEngine> engine = sapi_test::CreateEngine(token.get(), failure);
+    ASSERT_TRUE(engine) << std::hex << failure;
     Reference<ISpObjectWithToken> withToken;
-    ASSERT_EQ(engine_->QueryInterface(__uuidof(ISpObjectWithToken), reinterpret_cast<void**>(withToken.out())), S_OK);
+    ASSERT_EQ(engine->QueryInterface(__uuidof(ISpObjectWithToken), reinterpret_cast<void**>(withToken.out())), S_OK);
     Reference<ISpObjectToken> given;
     ASSERT_EQ(withToken->GetObjectToken(given.out()), S_OK);
-    EXPECT_EQ(given.get(), token_.get());
+    EXPECT_EQ(given.get(), token.get());
 
-    EXPECT_EQ(format_.wFormatTag, WAVE_FORMAT_PCM);
-    EXPECT_EQ(format_.nSamplesPerSec, 16000u);
-    EXPECT_EQ(format_.wBitsPerSample, 16);
-    EXPECT_EQ(format_.nChannels, 1);
+    const WAVEFORMATEX offered = sapi_test::OutputFormat(*engine.get());
+    EXPECT_EQ(offered.wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(offered.nSamplesPerSec, 16000u);
+    EXPECT_EQ(offered.wBitsPerSample, 16);
+    EXPECT_EQ(offered.nChannels, 1);
     struct Case {
         WAVEFORMATEX asked;
         DWORD samplesPerSec;
@@ -118,7 +131,7 @@ TEST_F(SapiVoice, TheEngineKeepsItsTokenAndOffersPcm) {
     for (const Case& c : cases) {
         GUID id{};
         WAVEFORMATEX* offered = nullptr;
-        ASSERT_EQ(engine_->GetOutputFormat(&sapi::SPDFID_WaveFormatEx, &c.asked, &id, &offered), S_OK);
+        ASSERT_EQ(engine->GetOutputFormat(&sapi::SPDFID_WaveFormatEx, &c.asked, &id, &offered), S_OK);
         EXPECT_EQ(id, sapi::SPDFID_WaveFormatEx);
         EXPECT_EQ(offered->wFormatTag, WAVE_FORMAT_PCM);
         EXPECT_EQ(offered->nSamplesPerSec, c.samplesPerSec);
