@@ -44,13 +44,15 @@ public:
     virtual void MarkReached(uint64_t sequence, uint32_t mark) = 0;
     // The device has spoken the last of `sequence`.
     virtual void SequenceDone(uint64_t sequence) = 0;
-    // `sequence` cannot be spoken (why: one line): the device reaches no mark
-    // though it answers, or it was lost and the engine does not hold speech.
-    // `marks` are its marks not reported yet, in order, for a host that
-    // reports them as if spoken.
+    // `sequence` cannot be spoken (why: one line): the device answers but
+    // reaches no mark (what follows goes on), or the sequence was given while
+    // the device is lost and the engine does not hold speech. `marks` are its
+    // marks not reported yet, in order, for a host that reports them as if
+    // spoken.
     virtual void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) = 0;
     // The device went away or stopped answering (why: one line). Told once
-    // a loss; the port is closed and looked for again (see Run).
+    // a loss; the port is closed and looked for again (see Run). Without
+    // EngineOptions::holdWhileLost everything given is dropped with it.
     virtual void DeviceLost(const std::string& why) = 0;
     // The device answers again after a loss, its session settings written.
     virtual void DeviceBack(const std::string& /*port*/) {}
@@ -62,7 +64,9 @@ protected:
 struct EngineOptions {
     // While the device is lost: true, sequences given and those not spoken
     // yet wait for it to come back (the one it was in goes again from its
-    // last mark reached); false, each is dropped at once (SequenceDropped).
+    // last mark reached); false, those not spoken are dropped with the loss,
+    // and a sequence given looks for the device at once where the re-open
+    // rule allows, and is dropped (SequenceDropped) when it is not back.
     bool holdWhileLost = false;
     // A device that gives no answer for this long, on top of the time the
     // line needs for what is on it both ways, is taken to be gone.
@@ -116,8 +120,8 @@ public:
     const DeviceProfile& Profile() const;
 
     // The session's settings: what a sequence starts from. Set takes effect
-    // from the next sequence that has not begun; the device gets them in
-    // front of the text that needs them. Names are those the device lists
+    // from the next sequence given; the device gets them in front of the
+    // text that needs them. Names are those the device lists
     // (a language may be a code), numbers within its ranges; a name it
     // lacks leaves that setting as it was. A voice brings its own speed,
     // pitch and volume: use WithVoice to choose one.
@@ -139,8 +143,9 @@ public:
     bool Idle() const;
 
     // Writes and asks what is due at `now`, looks for a lost device again
-    // when the re-open rule allows; when to be called again, nothing while
-    // there is nothing to do until the host gives, stops or resumes.
+    // when the re-open rule allows (reopen_rule.h); when to be called again,
+    // nothing while there is nothing to do until the host gives, stops or
+    // resumes.
     std::optional<Clock::time_point> Run(Clock::time_point now);
 
 private:
