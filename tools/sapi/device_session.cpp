@@ -85,10 +85,6 @@ HRESULT DeviceSession::FindPort() {
     return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
 }
 
-void DeviceSession::SequenceBegun(uint64_t sequence) {
-    if (listener_ != nullptr) listener_->SequenceBegun(sequence);
-}
-
 void DeviceSession::MarkReached(uint64_t sequence, uint32_t mark) {
     if (listener_ != nullptr) listener_->MarkReached(sequence, mark);
 }

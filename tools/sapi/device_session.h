@@ -41,7 +41,6 @@ public:
 private:
     HRESULT FindPort();
 
-    void SequenceBegun(uint64_t sequence) override;
     void MarkReached(uint64_t sequence, uint32_t mark) override;
     void SequenceDone(uint64_t sequence) override;
     void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) override;

@@ -17,7 +17,12 @@ using host::speech::Clock;
 using host::speech::Item;
 
 constexpr auto kActionsEvery = std::chrono::milliseconds(10);
-constexpr size_t kClauseBits = 32;  // a sequence id: generation, then clause
+// A sequence's id: the generation, then the clause counted from 1 (the
+// engine takes 0 for none).
+constexpr size_t kClauseBits = 32;
+// The mark before a clause's last word: reached, the next clause is given.
+// Events' marks are their indices, far below it.
+constexpr uint32_t kFeedMark = UINT32_MAX;
 
 Action ActionOf(SPVACTIONS action) {
     switch (action) {
@@ -96,7 +101,9 @@ HRESULT SpeechCall::Run(const SPVTEXTFRAG* fragments) {
         if ((actions & SPVES_SKIP) && !Skip()) return TellEvents();
         if (actions & (SPVES_RATE | SPVES_VOLUME)) ReadBaseValues();
         const std::optional<Clock::time_point> wake = engine.Run(now);
-        if (giveNext_) GiveNext();
+        // A clause with nothing for the device never begins: the next goes
+        // once the engine is idle.
+        if (giveNext_ || engine.Idle()) GiveNext();
         if (const HRESULT told = TellEvents(); FAILED(told)) {
             engine.Stop();
             return told;
@@ -127,8 +134,8 @@ void SpeechCall::ReadBaseValues() {
     engine.SetSettings(settings);
 }
 
-// One clause ahead of the one the device is on: enough to keep it talking,
-// and a rate or volume change still reaches the next.
+// The next clause: at the start, once the device has begun the last word of
+// the one before, or when the engine has nothing left.
 void SpeechCall::GiveNext() {
     giveNext_ = false;
     if (nextClause_ >= plan_.clauses.size()) return;
@@ -139,10 +146,17 @@ void SpeechCall::GiveNext() {
 host::speech::Sequence SpeechCall::SequenceOf(size_t clause) const {
     const host::DeviceProfile& profile = session_.engine().Profile();
     const host::speech::VoiceSettings& opening = session_.opening();
-    host::speech::Sequence sequence{(generation_ << kClauseBits) | clause, {}};
+    host::speech::Sequence sequence{(generation_ << kClauseBits) | (clause + 1), {}};
     std::vector<Item>& items = sequence.items;
+    const std::vector<Piece>& pieces = plan_.clauses[clause].pieces;
+    const auto spoken = [](const Piece& piece) {
+        return piece.kind == Piece::Kind::Text || piece.kind == Piece::Kind::Spelled;
+    };
+    const auto last = std::find_if(pieces.rbegin(), pieces.rend(), spoken);
+    const Piece* feedPiece = last != pieces.rend() ? &*last : nullptr;
+    if (feedPiece == nullptr) items.push_back(Item::Mark(kFeedMark));
     FragmentState current;
-    for (const Piece& piece : plan_.clauses[clause].pieces) {
+    for (const Piece& piece : pieces) {
         if (!(piece.state == current)) {
             current = piece.state;
             items.push_back(Item::Language(
@@ -154,14 +168,31 @@ host::speech::Sequence SpeechCall::SequenceOf(size_t clause) const {
             items.push_back(
                 Item::Pitch(static_cast<uint32_t>(DevicePitch(current.pitch, opening.pitch, profile.pitch))));
         }
+        // The next clause goes to the device as this one's last word begins:
+        // early enough to follow on without a gap, late enough that a rate or
+        // volume change still reaches it.
+        std::string text = piece.text;
+        std::string lastWord;
+        if (&piece == feedPiece) {
+            const size_t cut = text.find_last_of(' ', text.size() >= 2 ? text.size() - 2 : 0);
+            const size_t start = cut == std::string::npos ? 0 : cut + 1;
+            lastWord = text.substr(start);
+            text.resize(start);
+        }
+        const auto speak = [&](const std::string& words) {
+            if (words.empty()) return;
+            if (piece.kind == Piece::Kind::Spelled) items.push_back(Item::CharacterMode(true));
+            items.push_back(Item::Text(words));
+            if (piece.kind == Piece::Kind::Spelled) items.push_back(Item::CharacterMode(false));
+        };
         switch (piece.kind) {
             case Piece::Kind::Text:
-                items.push_back(Item::Text(piece.text));
-                break;
             case Piece::Kind::Spelled:
-                items.push_back(Item::CharacterMode(true));
-                items.push_back(Item::Text(piece.text));
-                items.push_back(Item::CharacterMode(false));
+                speak(text);
+                if (&piece == feedPiece) {
+                    items.push_back(Item::Mark(kFeedMark));
+                    speak(lastWord);
+                }
                 break;
             case Piece::Kind::Silence:
                 if (piece.silenceMs > 0) items.push_back(Item::Break(piece.silenceMs));
@@ -219,15 +250,15 @@ HRESULT SpeechCall::TellEvents() {
 }
 
 size_t SpeechCall::ClauseOf(uint64_t sequence) const {
-    return static_cast<size_t>(sequence & ((uint64_t{1} << kClauseBits) - 1));
-}
-
-void SpeechCall::SequenceBegun(uint64_t sequence) {
-    if (ClauseOf(sequence) + 1 == nextClause_) giveNext_ = true;
+    return static_cast<size_t>(sequence & ((uint64_t{1} << kClauseBits) - 1)) - 1;
 }
 
 void SpeechCall::MarkReached(uint64_t sequence, uint32_t mark) {
     spokenClause_ = ClauseOf(sequence);
+    if (mark == kFeedMark) {
+        if (spokenClause_ + 1 == nextClause_) giveNext_ = true;
+        return;
+    }
     if (mark >= plan_.events.size()) return;
     const PlannedEvent& planned = plan_.events[mark];
     SPEVENT event{};

@@ -1,5 +1,6 @@
 // One ISpTTSEngine::Speak: the fragments planned as clauses, each given to
-// the speaking engine as a sequence once the one before it has begun, the
+// the speaking engine as a sequence once the device begins the last word of
+// the one before, the
 // engine run, silence written to the site at the device's pace (as much
 // audio as the time the device speaks, so that SAPI's clock and its events
 // follow the device), the device's marks told as SAPI events at the offset
@@ -38,7 +39,6 @@ private:
     HRESULT TellEvents();
     size_t ClauseOf(uint64_t sequence) const;
 
-    void SequenceBegun(uint64_t sequence) override;
     void MarkReached(uint64_t sequence, uint32_t mark) override;
     void SequenceDone(uint64_t sequence) override;
     void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) override;
@@ -52,7 +52,7 @@ private:
     USHORT baseVolume_ = 100;
     uint64_t generation_ = 0;     // each skip starts a new one: sequence ids stay unique
     size_t nextClause_ = 0;       // the next to give
-    bool giveNext_ = false;       // the last given has begun
+    bool giveNext_ = false;       // the device is on the last word given
     size_t spokenClause_ = 0;     // where the device is, for a skip
     std::vector<SPEVENT> events_; // reached, not told yet
     HRESULT failure_ = S_OK;

@@ -186,11 +186,13 @@ TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateReachTheDevice) {
     RecordingSite site;
     ASSERT_EQ(Speak(fragments, site), S_OK);
     const std::string received = emulator_.Received();
-    const size_t start = received.find("Start here.");
-    const size_t spelled = received.find("abc");
-    const size_t slowText = received.find("slow words.");
-    const size_t quietText = received.find("quiet words.");
+    // The words as the device got them (a mark may stand between two).
+    const size_t start = received.find("Start");
+    const size_t spelled = received.find("a b c");  // one by one
+    const size_t slowText = received.find("slow");
+    const size_t quietText = received.find("quiet");
     ASSERT_NE(quietText, std::string::npos) << received;
+    EXPECT_NE(spelled, std::string::npos) << received;
     EXPECT_LT(start, spelled);
     EXPECT_LT(spelled, slowText);
     EXPECT_NE(received.rfind(" @W1 ", slowText), std::string::npos) << received;
@@ -213,8 +215,8 @@ TEST_F(SapiVoice, RateAndVolumeChangesReachTheClausesThatFollow) {
     ASSERT_EQ(Speak(fragments, site), S_OK);
     ASSERT_TRUE(told);
     const std::string received = emulator_.Received();
-    const size_t first = received.find("One two three.");
-    const size_t last = received.find("Seven eight nine.");
+    const size_t first = received.find("One two");
+    const size_t last = received.find("Seven eight");
     ASSERT_NE(last, std::string::npos) << received;
     const std::string between = received.substr(first, last - first);
     EXPECT_NE(between.find(" @W9 "), std::string::npos) << received;
@@ -247,7 +249,7 @@ TEST_F(SapiVoice, ASkipGoesOnAtTheSentenceAsked) {
         long completed;
         bool secondSpoken;
     };
-    const Case cases[] = {{1, 1, true}, {5, 2, false}};
+    const Case cases[] = {{1, 1, true}, {5, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("skip " + std::to_string(c.skip));
         emulator_.Reset();
