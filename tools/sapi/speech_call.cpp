@@ -16,7 +16,9 @@ namespace {
 using host::speech::Clock;
 using host::speech::Item;
 
-constexpr auto kActionsEvery = std::chrono::milliseconds(10);
+// SAPI's contract asks for GetActions at least every 10 ms; a sleep may
+// wake late on a loaded machine, so the loop aims short of it.
+constexpr auto kActionsEvery = std::chrono::milliseconds(8);
 // A sequence's id: the generation, then the clause counted from 1 (the
 // engine takes 0 for none).
 constexpr size_t kClauseBits = 32;
