@@ -54,8 +54,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return stopSeen_;
     }
+    // After the emulator's reset: what was seen before it is forgotten,
+    // and so is a look that began before it.
     void Forget() {
         std::lock_guard<std::mutex> lock(mutex_);
+        ++generation_;
         reached_.clear();
         stopSeen_ = {};
     }
@@ -70,6 +73,7 @@ private:
     void Watch() {
         e2e::EmulatorClient emulator;
         while (!done_) {
+            const int generation = generation_;
             // Received before and after the pending count, so that the count
             // belongs to the marks received.
             const std::string before = emulator.Received();
@@ -78,6 +82,7 @@ private:
             const Clock::time_point now = Clock::now();
             if (Marks(before) == Marks(after)) {
                 std::lock_guard<std::mutex> lock(mutex_);
+                if (generation != generation_) continue;
                 const size_t reached = Marks(after) - static_cast<size_t>(pending);
                 while (reached_.size() < reached) reached_.push_back(now);
                 if (stopSeen_ == Clock::time_point{} && after.find('\x18') != std::string::npos) stopSeen_ = now;
@@ -89,6 +94,7 @@ private:
     std::mutex mutex_;
     std::vector<Clock::time_point> reached_;
     Clock::time_point stopSeen_{};
+    std::atomic<int> generation_{0};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };

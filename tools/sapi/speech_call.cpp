@@ -19,6 +19,7 @@ using host::speech::Item;
 // SAPI's contract asks for GetActions at least every 10 ms; a sleep may
 // wake late on a loaded machine, so the loop aims short of it.
 constexpr auto kActionsEvery = std::chrono::milliseconds(8);
+constexpr auto kLeastSleep = std::chrono::milliseconds(1);
 // A sequence's id: the generation, then the clause counted from 1 (the
 // engine takes 0 for none).
 constexpr size_t kClauseBits = 32;
@@ -115,8 +116,12 @@ HRESULT SpeechCall::Run(const SPVTEXTFRAG* fragments) {
             return failure_;
         }
         if (nextClause_ >= plan_.clauses.size() && engine.Idle()) break;
-        const Clock::time_point until = std::min(wake.value_or(now + kActionsEvery), now + kActionsEvery);
-        std::this_thread::sleep_until(until);
+        // Whole milliseconds, rounded up: the system's sleep takes no less
+        // (a shorter one returns at once). A wake that is due already still
+        // sleeps one: the engine may ask again at once while it waits on the
+        // device.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake.value_or(now + kActionsEvery) - now);
+        std::this_thread::sleep_for(std::clamp<std::chrono::milliseconds>(wait, kLeastSleep, kActionsEvery));
     }
     return WriteSilence(Clock::now());
 }
