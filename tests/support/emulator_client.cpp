@@ -37,11 +37,22 @@ std::string Decode(const std::string& hex, const std::string& what) {
 
 ScriptedReply ScriptedReply::Bytes(std::string_view bytes) { return ScriptedReply(hex_codec::Encode(bytes)); }
 
-EmulatorClient::EmulatorClient() {
+namespace {
+
+std::string OwnInfoPath() {
     const char* infoPath = std::getenv("TALVERN_EMULATOR_INFO");
     if (infoPath == nullptr || *infoPath == '\0') {
         throw EmulatorError("TALVERN_EMULATOR_INFO is not set: run the test through ctest, whose fixture starts the emulator");
     }
+    return infoPath;
+}
+
+}  // namespace
+
+EmulatorClient::EmulatorClient() : EmulatorClient(OwnInfoPath()) {}
+
+EmulatorClient::EmulatorClient(const std::string& infoPath)
+    : transcriptPath_(HostPath(infoPath.substr(0, infoPath.find_last_of('/') + 1) + "transcript.log")) {
     std::ifstream info(HostPath(infoPath));
     if (!info) throw EmulatorError(std::string("cannot read the emulator info file ") + infoPath);
     std::string line, address;
@@ -50,7 +61,7 @@ EmulatorClient::EmulatorClient() {
         if (line.rfind("port=", 0) == 0) portDescription_ = line.substr(5);
     }
     if (address.empty() || portDescription_.empty()) {
-        throw EmulatorError(std::string("the emulator info file ") + infoPath + " lacks control= or port=");
+        throw EmulatorError("the emulator info file " + infoPath + " lacks control= or port=");
     }
     if (!control_.Connect(address)) throw EmulatorError("cannot connect to the emulator at " + address);
 }
@@ -76,6 +87,14 @@ void EmulatorClient::SetReplyDelay(int milliseconds) { Command("reply-delay " + 
 void EmulatorClient::Hangup() { Command("hangup"); }
 void EmulatorClient::Revive() { Command("revive"); }
 std::string EmulatorClient::Line() { return Command("line"); }
+
+std::string EmulatorClient::Transcript() const {
+    std::ifstream file(transcriptPath_, std::ios::binary);
+    if (!file) throw EmulatorError("cannot read the emulator's transcript " + transcriptPath_);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 void EmulatorClient::SetLanguages(const std::vector<std::string>& names) {
     std::string list;

@@ -44,6 +44,8 @@ class EmulatorClient {
 public:
     // Reads the info file and connects.
     EmulatorClient();
+    // The same with the info file of another emulator than the test's own.
+    explicit EmulatorClient(const std::string& infoPath);
     ~EmulatorClient();
     EmulatorClient(const EmulatorClient&) = delete;
     EmulatorClient& operator=(const EmulatorClient&) = delete;
@@ -77,6 +79,8 @@ public:
     void Revive();
     // The line as the driver set it: "BAUD,PARITY,DATA,STOP,CRTSCTS".
     std::string Line();
+    // The emulator's transcript so far: a line per event, "SECONDS EVENT ...".
+    std::string Transcript() const;
 
     // Asks `condition` every few milliseconds until it holds or the time is
     // up; tells whether it held.
@@ -92,6 +96,7 @@ public:
 private:
     host::EmulatorControl control_;
     std::string portDescription_;
+    std::string transcriptPath_;  // beside the info file
 };
 
 }  // namespace e2e

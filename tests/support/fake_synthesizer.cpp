@@ -25,6 +25,7 @@ std::string FakeSynthesizer::Load(const std::string& libraryPath) {
 }
 
 int32_t FakeSynthesizer::Open(const std::string& portDescription) {
+    if (onOpen) onOpen();
     std::lock_guard<std::mutex> lock(mutex_);
     port_ = portDescription;
     ++opens_;

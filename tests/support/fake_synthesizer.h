@@ -35,8 +35,10 @@ public:
     // text once the one before is said, and a mark once its text is.
     std::function<Clock::time_point()> clock;
     double charactersPerSecond = 16;
-    // Called at every query, before it is answered (a test's clock may move).
+    // Called at every query before it is answered, and at every Open (a
+    // test's clock may move).
     std::function<void()> onQuery;
+    std::function<void()> onOpen;
 
     std::string Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;

@@ -142,7 +142,18 @@ void AudibleSpeech::QueueText(std::string_view text) {
 }
 
 void AudibleSpeech::QueueIndexMark() {
-    Utterance& utterance = OpenUtterance();
+    if (!open_) {
+        // No text before it in its clause (it follows a flush or a setting):
+        // reached once everything queued before it has been spoken.
+        Utterance marks;
+        marks.rendered = true;
+        marks.pieces.push_back({true, {}, 1});
+        queue_.push_back(std::move(marks));
+        ++marksQueued_;
+        chunkOpen_ = false;
+        return;
+    }
+    Utterance& utterance = *open_;
     utterance.pieces.push_back({true, {}, utterance.ssmlCharacters + 1});
     AppendSsml(utterance, "<mark name=\"" + std::to_string(utterance.markEnds.size()) + "\"/>");
     utterance.markEnds.push_back(utterance.ssmlCharacters + 1);

@@ -1,9 +1,10 @@
 // Speech that espeak-ng says aloud, timed by its audio: the device speaks a
 // clause once it ends (at a carriage return, a change of voice, speed, pitch,
 // volume or language, or a language switch), the audio plays at real speed
-// as it happens, an index mark is reached when the audio passes it, and a
-// chunk of text is spoken when the audio reaches the mark after it or the
-// end of its clause. A stop cuts the audio at once.
+// as it happens, an index mark is reached when the audio passes it (one with
+// no text before it in its clause, as after a flush, once everything before
+// it has been spoken), and a chunk of text is spoken when the audio reaches
+// the mark after it or the end of its clause. A stop cuts the audio at once.
 //
 // The samples go to the sink on the timeline of the emulator's clock, in
 // blocks of 10 ms as their time comes: `now` is the audio's position.

@@ -4,14 +4,16 @@ driver package synthDrivers/talvern/ with the 64-bit driver DLL, its
 settings file and the host core's DLL, and doc/en/readme.html from the
 NVDA section of docs/screen-readers.md.
 
-    build_addon.py VERSION BINARIES OUTPUT
+    build_addon.py VERSION OUTPUT [--binaries FOLDER]
 
-BINARIES is the 64-bit build's folder holding talvern.dll and
-talvern_host.dll."""
+FOLDER is the 64-bit build's folder holding talvern.dll and
+talvern_host.dll. Without it the add-on holds no DLLs: the Linux tests
+put the Linux builds beside the driver in their place."""
 
+import argparse
 import html
 import os
-import sys
+import re
 import zipfile
 
 import markdown
@@ -19,6 +21,9 @@ import markdown
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 PACKAGE = "synthDrivers/talvern/"
+# The host core's table of the device's languages and their tags, which
+# the driver needs as NVDA's language codes.
+LANGUAGE_TABLE = os.path.join(SOURCE, "tools", "host", "text", "language_table.cpp")
 
 
 def nvda_section(guide):
@@ -37,10 +42,40 @@ def readme_html(version):
             f"</head>\n<body>\n{body}\n</body>\n</html>\n")
 
 
-def main(version, binaries, output):
+def nvda_language_code(tag):
+    """A tag of the core's table ("en-us", "de") as NVDA writes languages:
+    en_US, de."""
+    primary, _, region = tag.partition("-")
+    return primary + ("_" + region.upper() if region else "")
+
+
+def language_codes_module():
+    """The driver's module that names each device language in NVDA's
+    codes, made from the core's table so that it is written once: the
+    first row of a name gives its tag, as in the core."""
+    with open(LANGUAGE_TABLE, encoding="utf-8") as table:
+        rows = re.findall(r'\{"([a-z0-9-]+)", "([^"]+)"\}', table.read())
+    if not rows:
+        raise SystemExit(f"no language rows in {LANGUAGE_TABLE}")
+    codes = {}
+    for tag, name in rows:
+        codes.setdefault(name, nvda_language_code(tag))
+    lines = "".join(f"    {name!r}: {code!r},\n" for name, code in codes.items())
+    return ('"""The device\'s languages, by the names the host core lists, as NVDA\'s\n'
+            'language codes. Made by build_addon.py from the core\'s table."""\n\n'
+            f"NVDA_LANGUAGE_CODES = {{\n{lines}}}\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Builds the NVDA add-on.")
+    parser.add_argument("version")
+    parser.add_argument("output")
+    parser.add_argument("--binaries", help="the folder of the 64-bit talvern.dll and talvern_host.dll")
+    arguments = parser.parse_args()
     with open(os.path.join(HERE, "manifest.ini"), encoding="utf-8") as template:
-        manifest = template.read().replace("@VERSION@", version)
+        manifest = template.read().replace("@VERSION@", arguments.version)
     driver_folder = os.path.join(HERE, "synthDrivers", "talvern")
+    output = arguments.output
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     partial = output + ".partial"
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED) as addon:
@@ -48,14 +83,14 @@ def main(version, binaries, output):
         for name in sorted(os.listdir(driver_folder)):
             if name.endswith(".py"):
                 addon.write(os.path.join(driver_folder, name), PACKAGE + name)
-        for name in ("talvern.dll", "talvern_host.dll"):
-            addon.write(os.path.join(binaries, name), PACKAGE + name)
+        addon.writestr(PACKAGE + "language_codes.py", language_codes_module())
+        if arguments.binaries:
+            for name in ("talvern.dll", "talvern_host.dll"):
+                addon.write(os.path.join(arguments.binaries, name), PACKAGE + name)
         addon.write(os.path.join(SOURCE, "config", "talvern.TVS"), PACKAGE + "talvern.TVS")
-        addon.writestr("doc/en/readme.html", readme_html(version))
+        addon.writestr("doc/en/readme.html", readme_html(arguments.version))
     os.replace(partial, output)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    main(*sys.argv[1:])
+    main()

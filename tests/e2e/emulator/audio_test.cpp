@@ -219,6 +219,25 @@ TEST_F(AudibleEmulator, IndexMarksAreReachedWhenTheAudioPassesThem) {
     }
 }
 
+// The hosts end a sequence with a flush and then its mark: the mark is
+// reached once the text before it has been spoken, as the silent clock has
+// it, and so is one after a setting that closed the clause.
+TEST_F(AudibleEmulator, AMarkAfterTheClauseEndsIsReachedOnceItsTextIsSpoken) {
+    for (const std::string& sequence : {std::string("Hello there.\r @I+ "), std::string("Hello there.\r @W6 @I+ @I+ "),
+                                        std::string(" @I+ Hello there.\r @I+ ")}) {
+        SCOPED_TRACE(sequence);
+        const size_t before = Transcript("index-reached").size();
+        const auto marks = static_cast<size_t>(std::count(sequence.begin(), sequence.end(), '+'));
+        ASSERT_NO_FATAL_FAILURE(Say(sequence));
+        EXPECT_EQ(control_.Pending(), 0);
+        const std::vector<Event> reached = Transcript("index-reached");
+        ASSERT_EQ(reached.size() - before, marks);
+        const Event text = Events(emulator_.Transcript(), "text").back();
+        EXPECT_NE(text.Field("text").find("Hello there."), std::string::npos);
+        EXPECT_GE(reached.back().t, text.t);
+    }
+}
+
 // Six sentences with a mark after each, stopped a little into the second,
 // where it is speaking.
 void StopInTheSecondSentence(const Port& port, e2e::EmulatorClient& control) {

@@ -4,55 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <string>
-#include <vector>
 
 #include "emulator_client.h"
+#include "host_events.h"
 #include "library_under_test.h"
 #include "talvern_host.h"
 
 namespace e2e {
 namespace {
-
-struct HostEvent {
-    int32_t kind;
-    uint32_t value;
-    std::string message;
-};
-
-class EventLog {
-public:
-    static void TALVERN_HOST_CALL Record(void* user, int32_t kind, uint32_t value, const char* message) {
-        auto* log = static_cast<EventLog*>(user);
-        std::lock_guard<std::mutex> lock(log->mutex_);
-        log->events_.push_back({kind, value, message});
-        log->changed_.notify_all();
-    }
-
-    // The events once one of `kind` has come, or all there are after the time.
-    std::vector<HostEvent> WaitFor(int32_t kind, std::chrono::milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, timeout, [&] {
-            for (const HostEvent& event : events_) {
-                if (event.kind == kind) return true;
-            }
-            return false;
-        });
-        return events_;
-    }
-
-    void Clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        events_.clear();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<HostEvent> events_;
-};
 
 class DeviceEvents : public ::testing::Test {
 protected:

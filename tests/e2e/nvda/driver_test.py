@@ -1,10 +1,12 @@
 """The NVDA add-on's driver under CPython, with stand-ins for NVDA's modules,
-loaded as NVDA loads a synthesizer and driven as its speech manager drives
-one, over the Linux build of the host core, with the emulator as the device.
+loaded from the built add-on as NVDA loads a synthesizer and driven as its
+speech manager drives one, over the Linux build of the host core, with the
+emulator as the device.
 
-The build tells where things are through the environment: TALVERN_EMULATOR,
-TALVERN_LIBRARY (the driver library) and TALVERN_HOST_CORE (the core's C
-interface)."""
+The build tells where things are through the environment: TALVERN_NVDA_ADDON
+(the add-on, built without its DLLs), TALVERN_EMULATOR, TALVERN_LIBRARY (the
+driver library), TALVERN_HOST_CORE (the core's C interface) and
+TALVERN_HOST_HEADER (its header)."""
 
 import os
 import random
@@ -22,9 +24,13 @@ sys.path.insert(0, os.path.join(HERE, "nvda_modules"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 
 import config  # noqa: E402
+import driverHandler  # noqa: E402
+import globalVars  # noqa: E402
+import languageHandler  # noqa: E402
 import queueHandler  # noqa: E402
 import synthDriverHandler  # noqa: E402
 import ui  # noqa: E402
+from addon_folder import unpacked_addon  # noqa: E402
 from emulator import Emulator, wait_for  # noqa: E402
 from logHandler import log  # noqa: E402
 from speech.commands import (CharacterModeCommand, IndexCommand, LangChangeCommand, PitchCommand,  # noqa: E402
@@ -35,20 +41,15 @@ ADDON_FOLDER = None
 LONG_TEXT = " ".join(f"word{number}" for number in range(1, 200))
 # The device's pitch command: " @F" and one digit of 0 to H.
 PITCH_COMMAND = re.compile(r" @F([0-9A-H]) ")
+# The device's language command and the emulator's languages, in its order.
+LANGUAGE_COMMAND = re.compile(r"\r@=(\d)\r")
+ENGLISH, GERMAN = "1", "3"
 
 
 def setUpModule():
-    """The driver's package as the add-on holds it, with the Linux builds of
-    the core and of the driver library (and its settings file) in place of
-    the 64-bit DLLs."""
     global ADDON_FOLDER
-    ADDON_FOLDER = tempfile.mkdtemp(prefix="nvda-addon-")
-    package = os.path.join(ADDON_FOLDER, "synthDrivers", "talvern")
-    shutil.copytree(os.path.join(SOURCE, "tools", "nvda", "synthDrivers", "talvern"), package,
-                    ignore=shutil.ignore_patterns("__pycache__"))
-    os.symlink(os.environ["TALVERN_HOST_CORE"], os.path.join(package, "libtalvern_host.so"))
-    os.symlink(os.environ["TALVERN_LIBRARY"], os.path.join(package, "libtalvern.so"))
-    shutil.copy(os.path.join(SOURCE, "config", "talvern.TVS"), os.path.join(package, "libtalvern.TVS"))
+    ADDON_FOLDER = unpacked_addon(os.environ["TALVERN_NVDA_ADDON"], os.environ["TALVERN_HOST_CORE"],
+                                  os.environ["TALVERN_LIBRARY"])
     sys.path.insert(0, ADDON_FOLDER)
 
 
@@ -60,18 +61,31 @@ def events_until_done(events):
     return any(kind == "done" for kind, _, _ in events)
 
 
+def languages_sent(text):
+    """The device's languages in the order the language commands put them."""
+    return LANGUAGE_COMMAND.findall(text)
+
+
+def language_of(received, text):
+    """The device's language in force where `text` (its last time) was
+    received: the device starts in its first."""
+    return (languages_sent(received[:received.rindex(text)]) or [ENGLISH])[-1]
+
+
 class DriverFixture(unittest.TestCase):
     RATE = 0.5  # twice the device's speed, within the fastest a host believes (40 characters a second)
+    EMULATOR_OPTIONS = ()
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="nvda-driver-test-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
-        self.emulator = Emulator(self.folder, self.RATE)
+        self.emulator = Emulator(self.folder, self.RATE, self.EMULATOR_OPTIONS)
         self.addCleanup(self.emulator.close)
         queueHandler.pump()  # what an earlier test's driver left for the main thread
         config.reset()
         log.clear()
         ui.messages.clear()
+        globalVars.settingsRing = None  # as NVDA starts
         self.assertTrue(synthDriverHandler.setSynth("quiet"))
         self.addCleanup(synthDriverHandler.setSynth, None)
         self.manager = SpeechManager(self.emulator.spoken)
@@ -89,6 +103,13 @@ class DriverFixture(unittest.TestCase):
         before = self.manager.count()
         self.synth.speak(sequence)
         self.assertTrue(self.manager.wait_for(lambda events: events_until_done(events[before:])), log.messages())
+
+    def until_spoken(self, timeout=30):
+        """Until NVDA's speech manager has had every utterance's last index."""
+        self.assertTrue(self.manager.wait_for(lambda events: self.manager.idle(), timeout), log.messages())
+
+    def told(self, words):
+        return [text for text in ui.messages if words in text]
 
 
 class DriverTest(DriverFixture):
@@ -188,29 +209,38 @@ class DriverTest(DriverFixture):
         self.assertTrue(self.manager.wait_for(events_until_done, timeout=60), log.messages())
         self.assertEqual(self.manager.indexes(), [1])
 
-    def test_a_device_that_goes_away_is_told_and_speech_comes_back_with_it(self):
+    @unittest.expectedFailure  # until the core holds a lost device's speech and tells of its return
+    def test_speech_queued_while_the_device_is_lost_is_spoken_in_order_once_it_is_back(self):
         self.assertTrue(self.load(), log.messages())
-        self.synth.speak([LONG_TEXT, IndexCommand(1)])
-        self.assertTrue(wait_for(lambda: "word2 " in self.emulator.spoken(), 10))
+        sentences = [f"Sentence number {number} ends here." for number in range(1, 7)]
+        reached = self.manager.say_all(sentences)
+        self.assertTrue(wait_for(lambda: "Sentence number 1" in self.emulator.spoken(), 10))
         self.emulator.command("hangup")
-        self.assertTrue(self.manager.wait_for(lambda events: any("went away" in text for text in ui.messages)),
-                        log.messages())
-        self.synth.speak(["Nobody hears this.", IndexCommand(2)])  # returns at once, spoken nowhere
+        self.assertTrue(self.manager.wait_for(lambda events: self.told("went away")), log.messages())
+        self.manager.speak(["A message while it is away."])  # queued behind say-all
+        self.emulator.command("revive")
+        # No key press: the core finds the device again on its own.
+        self.until_spoken(timeout=60)
+        self.assertEqual(reached, sentences)
+        spoken = self.emulator.spoken()
+        positions = [spoken.rfind(text) for text in sentences[1:] + ["A message while it is away."]]
+        self.assertNotIn(-1, positions, spoken)
+        self.assertEqual(positions, sorted(positions), spoken)
+        self.assertEqual(len(self.told("went away")), 1, ui.messages)
+        self.assertEqual(len(self.told("is back")), 1, ui.messages)
+
+    @unittest.expectedFailure  # until the core holds a lost device's speech and tells of its return
+    def test_cancel_drops_speech_held_for_a_lost_device(self):
+        self.assertTrue(self.load(), log.messages())
+        self.emulator.command("hangup")
+        self.synth.speak(["Nobody hears this.", IndexCommand(1)])
+        self.assertTrue(self.manager.wait_for(lambda events: self.told("went away")), log.messages())
         self.synth.cancel()
         self.emulator.command("revive")
-
-        last_try = [0.0]
-
-        def spoken_again(events):
-            # As NVDA's speech keeps coming: a line every half second.
-            if time.monotonic() - last_try[0] >= 0.5:
-                last_try[0] = time.monotonic()
-                self.synth.speak(["Back again.", IndexCommand(3)])
-            return 3 in [value for kind, value, _ in events if kind == "index"]
-        self.assertTrue(self.manager.wait_for(spoken_again, timeout=30), log.messages())
-        self.assertNotIn(1, self.manager.indexes())
-        self.assertNotIn(2, self.manager.indexes())
-        self.assertTrue(any("is back" in text for text in ui.messages), ui.messages)
+        self.assertTrue(self.manager.wait_for(lambda events: self.told("is back"), timeout=30), log.messages())
+        self.speak_to_the_end(["Back again.", IndexCommand(2)])
+        self.assertEqual(self.manager.indexes(), [2])
+        self.assertNotIn("Nobody", self.emulator.received())
 
     def test_switching_to_another_synthesizer_closes_the_port(self):
         self.assertTrue(self.load(), log.messages())
@@ -222,21 +252,37 @@ class DriverTest(DriverFixture):
             return states[-1] if states else None
         self.assertTrue(wait_for(lambda: port_state() == "close", 5), port_state())
 
-    def test_first_use_finds_the_synthesizer_in_the_background_among_the_listed_ports(self):
+    def test_first_use_holds_speech_while_it_looks_among_the_listed_ports_and_tells_where_it_answers(self):
         from synthDrivers.talvern import host_core
         missing = os.path.join(self.folder, "no-such-tty")
         # The ports the system lists: one that is not there, then the emulator's.
         with mock.patch.object(host_core.Core, "serial_ports", return_value=[missing, self.emulator.link]):
             self.assertTrue(synthDriverHandler.setSynth("talvern"), log.messages())
-            self.synth.speak(["Spoken nowhere while it looks.", IndexCommand(1)])  # returns at once
+            self.manager.speak(["Spoken once it is found."])
+            self.manager.speak(["And this after it."])
             found = f"answers on {self.emulator.link}:"
-            self.assertTrue(self.manager.wait_for(lambda events: any(found in text for text in ui.messages)),
-                            log.messages())
+            self.assertTrue(self.manager.wait_for(lambda events: self.told(found)), log.messages())
             self.assertTrue(self.synth.port.startswith(self.emulator.link + ":"))
             self.assertIn(self.synth.port, self.synth.availablePorts)
+        self.until_spoken()
+        spoken = self.emulator.spoken()
+        positions = [spoken.find(text) for text in ("Spoken once", "And this after", "answers on")]
+        self.assertNotIn(-1, positions, spoken)
+        self.assertEqual(positions, sorted(positions), spoken)
         self.assertEqual(config.conf["speech"]["talvern"]["port"], self.synth.port)
-        self.speak_to_the_end(["Found it.", IndexCommand(2)])
-        self.assertEqual(self.manager.indexes(), [2])
+
+    def test_speech_is_reported_at_once_when_no_synthesizer_answers(self):
+        from synthDrivers.talvern import host_core
+        with mock.patch.object(host_core.Core, "serial_ports", return_value=[os.path.join(self.folder, "none")]):
+            self.assertTrue(synthDriverHandler.setSynth("talvern"), log.messages())
+            self.manager.speak(["Held while it looks."])
+            self.assertTrue(self.manager.wait_for(lambda events: self.told("No TALVERN synthesizer answered")))
+        self.until_spoken()
+        # With nothing to speak to, speak() itself reports the sequence.
+        before = self.manager.count()
+        self.synth.speak(["Nowhere.", IndexCommand(7), "Nor this.", IndexCommand(8)])
+        self.assertEqual([(kind, value) for kind, value, _ in self.manager.events[before:]],
+                         [("index", 7), ("index", 8), ("done", None)])
 
     def test_a_missing_device_fails_the_loading_with_a_clear_message_and_the_previous_synthesizer_stays(self):
         missing = os.path.join(self.folder, "no-such-tty") + ":9600,n,8,1"
@@ -244,6 +290,124 @@ class DriverTest(DriverFixture):
         self.assertEqual(self.synth.name, "quiet")
         self.assertTrue(any("did not answer on " + missing in message for message in log.messages("error")),
                         log.messages())
+
+
+class LanguageTest(DriverFixture):
+    """The device's languages as NVDA's speech uses them: NVDA puts the
+    synthesizer's language (else its own interface language) before text,
+    and its 2026.1 language filter asks languageIsSupported of every
+    change."""
+
+    def setUp(self):
+        super().setUp()
+        # An interface language that the device has but does not speak now.
+        patcher = mock.patch.object(languageHandler, "interfaceLanguage", "de")
+        patcher.start()
+        self.addCleanup(patcher.stop)
+        self.assertTrue(self.load(), log.messages())
+
+
+    def test_voices_carry_the_language_the_device_speaks_among_the_three_it_has(self):
+        self.assertEqual(self.synth.availableLanguages, {"en_US", "en_GB", "de"})
+        self.assertEqual(self.synth.language, "en_US")
+        self.assertEqual({voice.language for voice in self.synth.availableVoices.values()}, {"en_US"})
+
+    def test_a_language_change_anywhere_in_an_utterance_is_spoken_in_that_language(self):
+        cases = [
+            # The sequence, and the language each of its texts is spoken in.
+            (["Hello there."], [ENGLISH]),
+            ([LangChangeCommand("de"), "Guten Tag.", LangChangeCommand(None), "Good day."], [GERMAN, ENGLISH]),
+            (["Good evening, ", LangChangeCommand("de_DE"), "guten Abend."], [ENGLISH, GERMAN]),
+            (["Good night, ", LangChangeCommand("de"), "gute Nacht,", LangChangeCommand(None), " once more."],
+             [ENGLISH, GERMAN, ENGLISH]),
+            ([LangChangeCommand("de"), "Danke."], [GERMAN]),
+            # The next begins in the voice's language again; a dialect of it
+            # and a language the device lacks are spoken in it.
+            (["Thank you."], [ENGLISH]),
+            ([LangChangeCommand("en_GB"), "Colour."], [ENGLISH]),
+            ([LangChangeCommand("fr_FR"), "Bonjour."], [ENGLISH]),
+        ]
+        for sequence, languages in cases:
+            with self.subTest(sequence=sequence):
+                self.manager.speak(sequence)
+                self.until_spoken()
+                received = self.emulator.received()
+                texts = [item.strip() for item in sequence if isinstance(item, str)]
+                self.assertEqual([language_of(received, text) for text in texts], languages, repr(received))
+        self.assertEqual(log.messages("error"), [])
+
+    def test_spelling_under_the_language_filter_logs_no_error_and_spells_each_character(self):
+        before = len(self.emulator.received())
+        for character in "Tag":
+            self.manager.spell(character)
+        self.until_spoken()
+        self.assertEqual(log.messages("error"), [])
+        received = self.emulator.received()[before:]
+        self.assertEqual(re.sub(r"[^A-Za-z]", "", self.emulator.spoken())[-3:], "Tag")
+        self.assertEqual(language_of(received, "g"), ENGLISH, repr(received))
+
+
+class SettingsTest(DriverFixture):
+    def test_the_settings_ring_starts_on_rate_and_changes_it(self):
+        self.assertTrue(self.load(), log.messages())
+        ring = globalVars.settingsRing
+        self.assertEqual(ring.currentSettingName, "rate")
+        rate = self.synth.rate
+        ring.increase()
+        self.assertGreater(self.synth.rate, rate)
+        self.assertEqual(config.conf["speech"]["talvern"]["rate"], self.synth.rate)
+        self.assertEqual([setting.id for setting in self.synth.supportedSettings][0], "port")
+
+    def test_settings_survive_a_restart_whether_or_not_terminate_saves_them(self):
+        for saves in (True, False):
+            with self.subTest(saves_on_terminate=saves), \
+                    mock.patch.object(driverHandler, "savesOnTerminate", saves):
+                config.reset()
+                globalVars.settingsRing = None
+                self.assertTrue(self.load(), log.messages())
+                globalVars.settingsRing.increase()
+                globalVars.settingsRing.next()
+                globalVars.settingsRing.next()
+                globalVars.settingsRing.increase()  # the volume
+                chosen = (self.synth.port, self.synth.rate, self.synth.volume)
+                self.assertTrue(synthDriverHandler.setSynth("quiet"))
+                self.assertTrue(synthDriverHandler.setSynth("talvern"), log.messages())
+                self.assertEqual((self.synth.port, self.synth.rate, self.synth.volume), chosen)
+
+
+class AudibleDeviceTest(DriverFixture):
+    """The emulator speaking aloud (into no file), whose marks come with its
+    audio: every utterance ends as on the silent one."""
+    RATE = 1.0
+    EMULATOR_OPTIONS = ("--audio", "wav:" + os.devnull)
+
+    def test_every_utterance_ends_with_its_indexes_and_done(self):
+        self.assertTrue(self.load(), log.messages())
+        sentences = ["One two three.", "Four five.", "Six."]
+        reached = self.manager.say_all(sentences)
+        self.manager.speak([LangChangeCommand("de"), "Guten Tag."])
+        self.until_spoken()
+        self.assertEqual(reached, sentences)
+        self.assertTrue(events_until_done(self.manager.events))
+        self.assertEqual(self.told("went away"), [])
+
+
+class HostCoreInterfaceTest(unittest.TestCase):
+    """The driver's copy of the C interface's numbers, read against the
+    header they come from."""
+
+    def test_the_constants_and_the_longest_break_are_the_headers(self):
+        from synthDrivers.talvern import host_core, speech_items
+        with open(os.environ["TALVERN_HOST_HEADER"]) as header:
+            text = header.read()
+        defined = {name: int(value) for name, value in re.findall(r"TALVERN_HOST_(\w+) = (\d+)", text)}
+        defined["INTERFACE_VERSION"] = int(re.search(r"#define TALVERN_HOST_INTERFACE_VERSION (\d+)", text).group(1))
+        ours = {name: value for name, value in vars(host_core).items()
+                if re.fullmatch(r"(OK|ERROR_\w+|EVENT_\w+|ITEM_\w+|INTERFACE_VERSION)", name)}
+        self.assertIn("ITEM_TEXT", ours)
+        for name, value in ours.items():
+            self.assertEqual(defined.get(name), value, name)
+        self.assertIn(f"{speech_items.LONGEST_BREAK} at most", text)
 
 
 class NoisyLineTest(DriverFixture):

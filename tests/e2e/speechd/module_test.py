@@ -2,6 +2,7 @@
 the device: what reaches the device for a given exchange."""
 
 import json
+import os
 import re
 import shutil
 import tempfile
@@ -98,6 +99,13 @@ class PacedLineTest(ModuleTest):
         queries = sum(1 for event in events if event["event"] == "index-query")
         # At most one for each 100 ms of speech: 5 % of the line.
         self.assertLessEqual(queries * 0.1, end - start, f"{queries} queries in {end - start:.2f} s")
+
+
+class AudibleModuleTest(ModuleTest):
+    """The same with the emulator speaking aloud (into no file), whose marks
+    come with its audio: every message ends with END, as on the silent one."""
+
+    EMULATOR_OPTIONS = ("--audio", "wav:" + os.devnull)
 
 
 if __name__ == "__main__":

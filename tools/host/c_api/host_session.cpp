@@ -23,7 +23,12 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// How deep this thread is in sessions' callbacks.
+thread_local int callbackDepth = 0;
+
 }  // namespace
+
+bool Session::InCallback() { return callbackDepth > 0; }
 
 int32_t Session::Open(const std::string& libraryPath, std::string port, talvern_host_event_callback callback,
                       void* user, std::unique_ptr<Session>& session) {
@@ -53,9 +58,12 @@ void Session::Tell(Opening opening) {
 
 Session::~Session() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         requests_.quit = true;
+        firstCurrent_ = lastSequence_ + 1;  // no event after the close
+        requests_.sequences.clear();
         wake_.notify_all();
+        AwaitCallbackInProgress(lock);
     }
     if (thread_.joinable()) thread_.join();
 }
@@ -266,15 +274,19 @@ int32_t Session::Speak(const talvern_host_item* items, size_t count) {
 }
 
 void Session::Stop() {
-    // From the callback the delivery lock is this thread's already.
-    std::unique_lock<std::mutex> delivering(delivery_, std::defer_lock);
-    if (!OnSessionThread()) delivering.lock();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     firstCurrent_ = lastSequence_ + 1;
     requests_.sequences.clear();
     requests_.stop = true;
     requests_.paused = false;
     wake_.notify_all();
+    AwaitCallbackInProgress(lock);
+}
+
+void Session::AwaitCallbackInProgress(std::unique_lock<std::mutex>& lock) {
+    if (InCallback()) return;
+    const uint64_t begun = callbacksBegun_;
+    callbackEnded_.wait(lock, [&] { return callbacksEnded_ >= begun; });
 }
 
 void Session::Pause() {
@@ -289,15 +301,24 @@ void Session::Resume() {
     wake_.notify_all();
 }
 
-void Session::Deliver(uint64_t sequence, int32_t kind, uint32_t value, const char* message) {
-    std::lock_guard<std::mutex> delivering(delivery_);
+void Session::Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std::string& message) {
+    if (callback_ == nullptr) return;
+    const std::string line = OneLine(message);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (sequence < firstCurrent_) return;
         // Done only when nothing more has been given.
         if (kind == TALVERN_HOST_EVENT_DONE && (!requests_.sequences.empty() || !engine_->Idle())) return;
+        ++callbacksBegun_;
     }
-    if (callback_ != nullptr) callback_(user_, kind, value, message);
+    ++callbackDepth;
+    callback_(user_, kind, value, line.c_str());
+    --callbackDepth;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++callbacksEnded_;
+    }
+    callbackEnded_.notify_all();
 }
 
 void Session::MarkReached(uint64_t sequence, uint32_t mark) { Deliver(sequence, TALVERN_HOST_EVENT_MARK, mark, ""); }
@@ -307,7 +328,7 @@ void Session::SequenceDone(uint64_t sequence) { Deliver(sequence, TALVERN_HOST_E
 // Speech given while the device is lost, and speech the device stopped
 // speaking, is dropped with the host told why.
 void Session::SequenceDropped(uint64_t sequence, const std::vector<uint32_t>&, const std::string& why) {
-    Deliver(sequence, TALVERN_HOST_EVENT_DEVICE_LOST, 0, why.c_str());
+    Deliver(sequence, TALVERN_HOST_EVENT_DEVICE_LOST, 0, why);
 }
 
 void Session::DeviceLost(const std::string& message) {
@@ -316,7 +337,7 @@ void Session::DeviceLost(const std::string& message) {
         std::lock_guard<std::mutex> lock(mutex_);
         current = firstCurrent_;
     }
-    Deliver(current, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message.c_str());
+    Deliver(current, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
 }
 
 }  // namespace host::c_api

@@ -32,8 +32,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // True on the session's thread, where the callback runs.
-    bool OnSessionThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // True inside a callback of any session, on a session's thread: a call
+    // from there waits for no other session's callback, which could be
+    // waiting for this one.
+    static bool InCallback();
 
     const std::vector<std::string>& Languages() const { return languages_; }
     std::vector<std::string> Voices() const;
@@ -89,7 +91,10 @@ private:
     void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) override;
     void DeviceLost(const std::string& message) override;
     // Calls the host's callback unless a stop has overtaken `sequence`.
-    void Deliver(uint64_t sequence, int32_t kind, uint32_t value, const char* message);
+    void Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std::string& message);
+    // Waits for the callback in progress, if any and unless called from a
+    // callback; no later one begins once the generation has moved on.
+    void AwaitCallbackInProgress(std::unique_lock<std::mutex>& lock);
 
     const talvern_host_event_callback callback_;
     void* const user_;
@@ -102,12 +107,13 @@ private:
     std::vector<std::string> languages_;
     talvern_host_settings ranges_{};
 
-    // Taken before mutex_ where both are needed. Held while the callback
-    // runs, so that a stop or close from another thread returns only once
-    // no event of the speech it ended can still come.
-    std::mutex delivery_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // Callbacks begun and ended, so that a stop or close from another thread
+    // returns once the one in progress has ended, and only that one.
+    uint64_t callbacksBegun_ = 0;
+    uint64_t callbacksEnded_ = 0;
+    std::condition_variable callbackEnded_;
     Requests requests_;
     std::optional<Opening> opening_;
     speech::VoiceSettings settings_;  // what the next Speak starts from

@@ -1,13 +1,20 @@
 #include "c_api/last_error.h"
 
+#include "text/text_encoding.h"
+
 namespace host::c_api {
 
 namespace {
 thread_local std::string lastError;
 }  // namespace
 
-int32_t Fail(int32_t status, std::string message) noexcept {
-    lastError = std::move(message);
+int32_t Fail(int32_t status, const std::string& message) noexcept {
+    try {
+        // Messages quote what the host gave, which may be any bytes.
+        lastError = OneLine(message);
+    } catch (...) {
+        lastError = "out of memory";
+    }
     return status;
 }
 

@@ -11,8 +11,9 @@
 
 namespace host::c_api {
 
-// Sets the calling thread's message and returns `status`.
-int32_t Fail(int32_t status, std::string message) noexcept;
+// Sets the calling thread's message, made one line of UTF-8, and returns
+// `status`.
+int32_t Fail(int32_t status, const std::string& message) noexcept;
 // Clears the message: returns TALVERN_HOST_OK.
 int32_t Succeed() noexcept;
 const char* LastError() noexcept;

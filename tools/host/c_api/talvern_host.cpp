@@ -88,9 +88,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_open(const char* library
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_close(talvern_host_session* session) {
     return Guarded([&] {
         if (session == nullptr) return Succeed();
-        if (SessionOf(session)->OnSessionThread()) {
-            return Fail(TALVERN_HOST_ERROR_ARGUMENT, "a session cannot be closed from its own callback");
-        }
+        // Its thread may be in a callback that waits for this one.
+        if (Session::InCallback()) return Fail(TALVERN_HOST_ERROR_ARGUMENT, "a session cannot be closed from a callback");
         delete SessionOf(session);
         return Succeed();
     });

@@ -4,8 +4,11 @@
 // leads to the device that was opened (a USB adapter's device file goes when
 // it is pulled out, a by-id link dangles or leads elsewhere, a pty's file
 // goes when its other side closes), or on Linux the line hung up, seen on a
-// duplicate of the driver's own descriptor of the device that is only ever
-// polled, never read.
+// descriptor of the watch's own on the device that is only ever polled,
+// never read.
+//
+// A watch also stands for the port being this program's: while one is on a
+// device, the program holds it (see HeldByThisProgram).
 #pragma once
 
 #include <string>
@@ -17,7 +20,8 @@ namespace host {
 class DeviceWatch {
 public:
     // `description` as the host was given it, `opened` what resolving it
-    // gave for the Open that succeeded. Made once the port is open.
+    // gave for the Open. Made just before the driver opens the port, whose
+    // Open keeps every later opener out, and dropped if that Open fails.
     DeviceWatch(std::string description, const PortName& opened);
     ~DeviceWatch();
     DeviceWatch(const DeviceWatch&) = delete;
@@ -28,12 +32,18 @@ public:
     bool Gone() const;
 
 private:
+    static int OpenDescriptor(const std::string& device);
+    static void CloseDescriptor(int descriptor);
     bool HungUp() const;
 
     const std::string description_;
     // What the name led to at the open; empty: nothing the system can tell.
     const std::string device_;
-    int descriptor_ = -1;
+    const int descriptor_;
 };
+
+// Whether a watch of this program is on `device`: another session, or
+// another copy of the driver library, has it open.
+bool HeldByThisProgram(const std::string& device);
 
 }  // namespace host

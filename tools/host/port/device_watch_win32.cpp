@@ -5,9 +5,8 @@
 
 namespace host {
 
-DeviceWatch::DeviceWatch(std::string description, const PortName& opened)
-    : description_(std::move(description)), device_(opened.missing ? std::string() : opened.device) {}
-DeviceWatch::~DeviceWatch() = default;
+int DeviceWatch::OpenDescriptor(const std::string&) { return -1; }
+void DeviceWatch::CloseDescriptor(int) {}
 bool DeviceWatch::HungUp() const { return false; }
 
 }  // namespace host

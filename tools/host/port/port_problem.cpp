@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "port/device_watch.h"
 #include "platform/line_settings_description.h"
 
 namespace host {
@@ -84,6 +85,10 @@ PortProblem DiagnosePort(const PortName& name) {
     }
     if (!Accepted(name, name.settings)) {
         return {PortFault::Settings, "the line settings " + RefusedPart(name) + "; " + kExample};
+    }
+    if (HeldByThisProgram(name.device)) {
+        return {PortFault::Busy, "held by this program: it has " + name.device + WhereItLeads(name) +
+                                     " open already, in another session or through another copy of the driver"};
     }
     return LookAtDevice(name);
 }

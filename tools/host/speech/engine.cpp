@@ -160,13 +160,12 @@ private:
     }
 
     // The re-open rule's attempt: the device is back once it answers, the
-    // session's settings written. A port that is not there costs no Open,
-    // and counts as an attempt only where `always`.
+    // session's settings written. A port that cannot be opened costs no
+    // wait for an answer, and counts as an attempt only where `always`.
     void Reopen(bool always) {
-        const bool missing = ResolvePortName(port_).missing;
-        const bool back = !missing && Connect().opened();
-        if (always || !missing) reopen_.Tried(options_.now());
-        if (!back) return;
+        const OpenProblem problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
+        if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
+        if (problem != OpenProblem::None) return;
         lost_ = false;
         runner_.Establish(settings_);
         listener_.DeviceBack(port_);

@@ -62,6 +62,39 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+std::string OneLine(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    const auto hex = [&](std::string& out, char32_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+    };
+    std::string line;
+    line.reserve(text.size());
+    while (!text.empty()) {
+        const std::string_view before = text;
+        const auto first = static_cast<unsigned char>(text.front());
+        const std::optional<char32_t> c = TakeUtf8(text);
+        // C0 and C1 controls, DEL, and the line and paragraph separators.
+        const bool control =
+            c && (*c < 0x20 || (*c >= 0x7F && *c < 0xA0) || *c == 0x2028 || *c == 0x2029);
+        if (c && !control) {
+            line.append(before.data(), before.size() - text.size());
+        } else if (c == U'\n') {
+            line += "\\n";
+        } else if (c == U'\r') {
+            line += "\\r";
+        } else if (c == U'\t') {
+            line += "\\t";
+        } else if (!c || *c < 0x80) {
+            line += "\\x";
+            hex(line, first, 2);
+        } else {
+            line += "\\u";
+            hex(line, *c, 4);
+        }
+    }
+    return line;
+}
+
 namespace {
 
 // The characters of Windows-1252's bytes 0x80 to 0x9F; 0 where a byte has

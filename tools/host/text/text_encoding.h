@@ -16,6 +16,11 @@ void AppendUtf8(std::string& out, char32_t character);
 std::optional<char32_t> TakeUtf8(std::string_view& text);
 // Whether the text is well-formed UTF-8 (plain ASCII is).
 bool IsUtf8(std::string_view text);
+// The text as one line of UTF-8, for a message that quotes what a user or a
+// program gave: line breaks, tabs and other control characters written as
+// \n, \r, \t, \xNN or \uNNNN, and each byte that begins no well-formed
+// character as \xNN.
+std::string OneLine(std::string_view text);
 
 // The Windows-1252 byte of a character; nothing when the code page lacks it,
 // as it lacks a character for five of its bytes.

@@ -2,6 +2,10 @@
 
 from autoSettingsUtils.autoSettings import AutoSettings
 
+#: Whether terminate() saves the settings, as NVDA's releases do; its
+#: development branch stopped doing so.
+savesOnTerminate = True
+
 
 class Driver(AutoSettings):
     name = ""
@@ -12,8 +16,10 @@ class Driver(AutoSettings):
         super().__init__()
 
     def terminate(self):
-        """Saves the settings; a driver's own clean-up comes in its override."""
-        self.saveSettings()
+        """Saves the settings (unless savesOnTerminate is off); a driver's own
+        clean-up comes in its override."""
+        if savesOnTerminate:
+            self.saveSettings()
         self._unregisterConfigSaveAction()
 
     @classmethod

@@ -1,15 +1,19 @@
 """NVDA's synthDriverHandler: the SynthDriver base, how NVDA loads one
 (setSynth, falling back to the previous synthesizer when loading fails)
-and applies its saved settings, and the two notifications."""
+and applies its saved settings, the settings ring it starts, its languages
+as NVDA 2026.1 takes them, and the two notifications."""
 
 import importlib
 
 import config
 import driverHandler
 import extensionPoints
+import globalVars
+import languageHandler
 from autoSettingsUtils.driverSetting import DriverSetting, NumericDriverSetting
 from autoSettingsUtils.utils import StringParameterInfo
 from logHandler import log
+from synthSettingsRing import SynthSettingsRing
 
 #: Handlers get synth= and index=.
 synthIndexReached = extensionPoints.Action()
@@ -47,6 +51,30 @@ class SynthDriver(driverHandler.Driver):
 
     def speak(self, speechSequence):
         raise NotImplementedError
+
+    def _get_language(self):
+        return self.availableVoices[self.voice].language
+
+    def _get_availableLanguages(self):
+        return {voice.language for voice in self.availableVoices.values()}
+
+    def languageIsSupported(self, lang):
+        """As NVDA 2026.1 has it: every available language normalized, which
+        fails on a voice whose language is None."""
+        if lang is None:
+            return True
+        for available in self.availableLanguages:
+            if lang == available or lang == languageHandler.normalizeLanguage(available).split("_")[0]:
+                return True
+        return False
+
+    def _get_initialSettingsRingSetting(self):
+        """As NVDA computes it: rate's place among all the supported
+        settings, which the ring takes as its place among its own."""
+        for place, setting in enumerate(self.supportedSettings):
+            if setting.id == "rate":
+                return place
+        return None
 
     def cancel(self):
         pass
@@ -100,6 +128,10 @@ def changeVoice(synth, voice):
         synth.voice = voice
     if synth.isSupported("voice"):
         synth.availableVoices[synth.voice].displayName
+    if globalVars.settingsRing:
+        globalVars.settingsRing.updateSupportedSettings(synth)
+    else:
+        globalVars.settingsRing = SynthSettingsRing(synth)
 
 
 _curSynth = None

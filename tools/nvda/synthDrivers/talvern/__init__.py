@@ -3,7 +3,12 @@
 It speaks through the host core's C interface (host_core), whose session
 thread makes every call into the driver library: speak() queues and
 returns, and synthIndexReached and synthDoneSpeaking come from the
-positions the device reports through the core's events."""
+positions the device reports through the core's events.
+
+NVDA sends the next utterance only once the last one's indexes have come
+back, so every sequence given to speak() ends: spoken (now, or once a lost
+device is back, which the core waits for), or, when the device cannot be
+had, reported at once as if spoken."""
 
 import os
 import threading
@@ -20,6 +25,7 @@ from synthDriverHandler import SynthDriver as BaseSynthDriver
 from synthDriverHandler import VoiceInfo, synthDoneSpeaking, synthIndexReached
 
 from . import host_core
+from .language_codes import NVDA_LANGUAGE_CODES
 from .speech_items import to_items
 
 # The port setting's value that asks for the synthesizer to be found.
@@ -44,6 +50,7 @@ def _tell_user(text):
 class SynthDriver(BaseSynthDriver):
     name = "talvern"
     description = "TALVERN serial synthesizer"
+    # The port first in the voice settings dialog; it is not in the ring.
     supportedSettings = (
         DriverSetting("port", "&Port", defaultVal=FIND_PORT),
         BaseSynthDriver.VoiceSetting(),
@@ -69,14 +76,21 @@ class SynthDriver(BaseSynthDriver):
     def __init__(self):
         super().__init__()
         self._core = host_core.Core(_HERE)
-        # Guards which session is open: the finder replaces it on a thread of
-        # its own.
-        self._lock = threading.Lock()
+        # Guards which session is open, whether one is being looked for and
+        # the speech held meanwhile. Held only for moments (never over an
+        # open, a close or a search), so that speak() never waits; the core's
+        # events never take it.
+        self._state = threading.Lock()
         self._session = None
+        self._searching = False
+        self._held = []
         self._ranges = None
         self._voices = []
+        # The device's languages (its names) and the one it speaks, kept
+        # from the last session opened.
+        self._languages = []
+        self._language = None
         self._port = ""
-        self._lost = False
         self._worker = None
         self._terminated = False
         # NVDA's values (0 to 100) once NVDA has set them, kept over a
@@ -88,7 +102,13 @@ class SynthDriver(BaseSynthDriver):
         super().initSettings()
         if self._session is None:
             # First use, or "find" saved: nothing else can make it speak.
-            self._start_worker(self._find)
+            self._start_search()
+
+    def _get_initialSettingsRingSetting(self):
+        """Rate's place among the settings in NVDA's ring, which NVDA takes
+        from this number; the port before it is not in the ring."""
+        ring = [setting for setting in self.supportedSettings if setting.availableInSettingsRing]
+        return next(place for place, setting in enumerate(ring) if setting.id == "rate")
 
     # --- the port
 
@@ -113,32 +133,42 @@ class SynthDriver(BaseSynthDriver):
 
     def _set_port(self, value):
         if value == FIND_PORT:
-            self._start_worker(self._find)
+            self._start_search()
             return
         if value == self._port and self._session is not None:
             return
         previous = self._port
-        with self._lock:
-            self._close_session()
+        self._close_session()
+        try:
+            self._open_session(value)
+            return
+        except host_core.HostError as error:
+            failure = error
+        if previous:
             try:
-                self._open_session(value)
-                return
+                self._open_session(previous)
             except host_core.HostError as error:
-                failure = error
-            if previous:
-                try:
-                    self._open_session(previous)
-                except host_core.HostError:
-                    pass
+                log.debugWarning(f"talvern: {previous}: {error}")
         raise RuntimeError(
             f"The TALVERN synthesizer did not answer on {value}: {failure}. Check that it is switched on and "
             "plugged in, or choose Find the synthesizer as its port.")
 
-    # --- voices and prosody
+    # --- voices, languages and prosody
+
+    def _get_language(self):
+        """The language the device speaks, as NVDA names languages; NVDA puts
+        it before text that names none."""
+        return NVDA_LANGUAGE_CODES.get(self._language)
+
+    def _get_availableLanguages(self):
+        return {NVDA_LANGUAGE_CODES[name] for name in self._languages if name in NVDA_LANGUAGE_CODES}
 
     def _get_availableVoices(self):
+        # The device's voices speak every language it has: each is given the
+        # one it speaks now.
         names = self._voices or [_NO_VOICE]
-        return OrderedDict((name, VoiceInfo(name, name or "No synthesizer")) for name in names)
+        language = self.language
+        return OrderedDict((name, VoiceInfo(name, name or "No synthesizer", language)) for name in names)
 
     def _get_voice(self):
         return self._voice if self._voice in self._voices else (self._voices[0] if self._voices else _NO_VOICE)
@@ -197,97 +227,102 @@ class SynthDriver(BaseSynthDriver):
     # --- speech
 
     def speak(self, speechSequence):
-        session = self._usable_session()
-        if session is None:
-            return
-        try:
-            items = to_items(speechSequence, self._prosody_value,
-                             lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
-            if items:
-                session.speak(items)
-        except host_core.HostError as error:
-            self._speech_failed(session, items, error)
-        finally:
-            self._lock.release()
-
-    def _speech_failed(self, session, items, error):
-        if error.status == host_core.ERROR_UNKNOWN_LANGUAGE:  # spoken in the language in force
-            log.debugWarning(f"talvern: {error}")
-            try:
-                session.speak([item for item in items if item[0] != host_core.ITEM_LANGUAGE])
+        with self._state:
+            if self._session is not None:
+                if self._speak_on(self._session, speechSequence):
+                    return
+            elif self._searching:
+                self._held.append(speechSequence)  # spoken or reported once the search ends
                 return
-            except host_core.HostError as second:
-                error = second
-        if error.status == host_core.ERROR_DEVICE_LOST:
-            self._device_lost(str(error))  # speech is dropped until the core finds it again
-        else:
+        self._report_unspoken([speechSequence])
+
+    def _speak_on(self, session, sequence):
+        """Gives `sequence` to the session; False when it did not take it.
+        A lost device's session holds it until the device is back. A
+        sequence with nothing to say is taken, as there is nothing to wait
+        for."""
+        items = to_items(sequence, self._prosody_value,
+                         lambda item: log.debugWarning(f"talvern: not spoken: {item!r}"))
+        if not items:
+            return True
+        try:
+            session.speak(items)
+            return True
+        except host_core.HostError as error:
+            if error.status != host_core.ERROR_UNKNOWN_LANGUAGE:
+                log.error(f"talvern: speech failed: {error}")
+                return False
+            log.debugWarning(f"talvern: {error}")  # spoken in the language in force
+        try:
+            session.speak([item for item in items if item[0] != host_core.ITEM_LANGUAGE])
+            return True
+        except host_core.HostError as error:
             log.error(f"talvern: speech failed: {error}")
+            return False
+
+    def _report_unspoken(self, sequences):
+        """Each sequence's indexes in order, then done, as if spoken: NVDA's
+        queue goes on though the device cannot be had."""
+        for sequence in sequences:
+            for item in sequence:
+                if isinstance(item, IndexCommand):
+                    synthIndexReached.notify(synth=self, index=item.index)
+            synthDoneSpeaking.notify(synth=self)
 
     def cancel(self):
-        self._on_session(lambda session: session.stop())
+        with self._state:
+            self._held.clear()
+            session = self._session
+            if session is not None:
+                self._quietly(session.stop)
 
     def pause(self, switch):
-        self._on_session(lambda session: session.pause() if switch else session.resume())
+        with self._state:
+            if self._session is not None:
+                self._quietly(self._session.pause if switch else self._session.resume)
 
     def terminate(self):
         self._terminated = True
-        super().terminate()  # saves the settings in force
-        with self._lock:
-            self._close_session()
+        # Every setting is in NVDA's configuration from the moment it is
+        # chosen (and a found port once it is found), and NVDA saves that
+        # itself: nothing here relies on the base class saving on the way out.
+        super().terminate()
+        self._close_session()
+        with self._state:
+            self._held.clear()
+
+    @staticmethod
+    def _quietly(action):
+        try:
+            action()
+        except host_core.HostError as error:
+            log.debugWarning(f"talvern: {error}")
 
     # --- the session
 
     def _on_event(self, kind, value, message):
-        """The core's events, on the session's thread."""
-        if kind == host_core.EVENT_DEVICE_LOST:
-            self._device_lost(message)
-            return
-        if self._lost:
-            # The core looks for a lost device at each speak: it is back.
-            self._lost = False
-            _tell_user(f"The TALVERN synthesizer is back on {self._port}.")
+        """The core's events, on the session's thread; they take no lock."""
         if kind == host_core.EVENT_MARK:
             synthIndexReached.notify(synth=self, index=value)
         elif kind == host_core.EVENT_DONE:
+            if message:
+                log.warning(f"talvern: speech was not spoken: {message}")
             synthDoneSpeaking.notify(synth=self)
-
-    def _device_lost(self, why):
-        if not self._lost:
-            self._lost = True
-            _tell_user(f"The TALVERN synthesizer went away ({why}). Speech comes back once it is plugged in "
+        elif kind == host_core.EVENT_DEVICE_LOST:
+            # The core holds speech and looks for the device on its own.
+            _tell_user(f"The TALVERN synthesizer went away ({message}). Speech comes back once it is plugged in "
                        "again.")
-
-    def _usable_session(self):
-        """The session to speak to, with the lock held; None (and the lock
-        free) while there is none or it is being replaced. Never waits. A
-        lost device's session stays: the core looks for the device again."""
-        if not self._lock.acquire(blocking=False):
-            return None
-        if self._session is not None:
-            return self._session
-        self._lock.release()
-        return None
-
-    def _on_session(self, action):
-        session = self._usable_session()
-        if session is None:
-            return
-        try:
-            action(session)
-        except host_core.HostError as error:
-            log.debugWarning(f"talvern: {error}")
-        finally:
-            self._lock.release()
 
     def _apply(self, action):
         """A setting for the open session, if any; otherwise it waits for the
         next opening."""
-        with self._lock:
-            if self._session is None:
+        with self._state:
+            session = self._session
+            if session is None:
                 return
             try:
-                action(self._session)
-                self._ranges = self._session.settings()
+                action(session)
+                self._ranges = session.settings()
             except host_core.HostError as error:
                 log.error(f"talvern: a setting was refused: {error}")
 
@@ -299,48 +334,62 @@ class SynthDriver(BaseSynthDriver):
                 self._set_on_device(session, setting, chosen)
 
     def _open_session(self, description):
-        """Opens `description` and puts NVDA's choices in force; the lock is
-        held. Raises HostError."""
+        """Opens `description`, puts NVDA's choices in force and makes it the
+        session that speech goes to, with what was held for it. Raises
+        HostError."""
         session = self._core.open(description, self._on_event)
         try:
-            self._ranges = session.settings()
-            self._voices = session.voices()
-            if self._voice not in self._voices:
-                self._voice = self._voices[0] if self._voices else None
+            ranges = session.settings()
+            voices = session.voices()
+            languages = session.languages()
+            self._voices = voices
+            if self._voice not in voices:
+                self._voice = voices[0] if voices else None
             if self._voice is not None:
                 self._apply_voice(session)
-            self._ranges = session.settings()
+            ranges = session.settings()
         except host_core.HostError:
             session.close()
             raise
-        self._session = session
+        self._ranges = ranges
+        # The device speaks its first language until told another.
+        self._languages = languages
+        self._language = languages[0] if languages else None
         self._port = description
-        self._lost = False
+        with self._state:
+            self._session = session
+            self._searching = False
+            held, self._held = self._held, []
+            unspoken = [sequence for sequence in held if not self._speak_on(session, sequence)]
+        self._report_unspoken(unspoken)
 
     def _close_session(self):
-        """Closes the open session, if any; the lock is held."""
-        session, self._session = self._session, None
+        """Closes the open session, if any; speech given meanwhile is held
+        while a search runs, else reported."""
+        with self._state:
+            session, self._session = self._session, None
         if session is not None:
             try:
                 session.close()
             except host_core.HostError as error:
                 log.debugWarning(f"talvern: closing: {error}")
 
-    def _start_worker(self, work):
-        """Runs `work` on a thread of its own unless one is running: finding
-        takes seconds."""
+    def _start_search(self):
+        """Looks for the synthesizer on a thread of its own unless it is
+        already looking: finding takes seconds. Speech is held meanwhile."""
         if self._worker is not None and self._worker.is_alive():
             return
-        self._worker = threading.Thread(target=work, name="talvern " + work.__name__, daemon=True)
+        with self._state:
+            self._searching = True
+        self._worker = threading.Thread(target=self._search, name="talvern search", daemon=True)
         self._worker.start()
 
-    def _find(self):
+    def _search(self):
         """Tries every port Windows lists, one at a time, and opens the first
-        that answers. The driver library serves one caller, so the open
-        session is closed while the ports are tried."""
-        with self._lock:
-            previous = self._port
-            self._close_session()
+        that answers (else the port in use before). The driver library serves
+        one caller, so the open session is closed while the ports are tried."""
+        previous = self._port
+        self._close_session()
         try:
             devices = self._core.serial_ports()
         except host_core.HostError as error:
@@ -349,21 +398,27 @@ class SynthDriver(BaseSynthDriver):
         found = None
         for device in devices:
             if self._terminated:
-                return
+                break
             try:
                 found = self._core.probe_port(device)
                 break
             except host_core.HostError as error:
                 log.debug(f"talvern: nothing on {device}: {error}")
-        with self._lock:
+        for description in filter(None, (found, previous)):
             if self._terminated:
-                return
-            for description in filter(None, (found, previous)):
-                try:
-                    self._open_session(description)
-                    break
-                except host_core.HostError as error:
-                    log.debugWarning(f"talvern: {description}: {error}")
+                break
+            try:
+                self._open_session(description)
+                break
+            except host_core.HostError as error:
+                log.debugWarning(f"talvern: {description}: {error}")
+        with self._state:
+            self._searching = False
+            unspoken, self._held = self._held, []
+        self._report_unspoken(unspoken)
+        if self._terminated:
+            self._close_session()
+            return
         if found and self._port == found:
             queueHandler.queueFunction(queueHandler.eventQueue, self.saveSettings)
             _tell_user(f"The TALVERN synthesizer answers on {found}.")

@@ -11,7 +11,7 @@ _PROSODY_ITEMS = ((PitchCommand, host_core.ITEM_PITCH), (RateCommand, host_core.
                   (VolumeCommand, host_core.ITEM_VOLUME))
 _MARK_LIMIT = 2 ** 32
 # The longest break, in milliseconds, that the core takes.
-_LONGEST_BREAK = 60000
+LONGEST_BREAK = 60000
 
 
 def to_items(sequence, device_value, log_unknown):
@@ -30,7 +30,7 @@ def to_items(sequence, device_value, log_unknown):
         elif isinstance(item, LangChangeCommand):
             items.append((host_core.ITEM_LANGUAGE, item.lang or ""))
         elif isinstance(item, BreakCommand):
-            items.append((host_core.ITEM_BREAK, min(_LONGEST_BREAK, max(0, int(item.time)))))
+            items.append((host_core.ITEM_BREAK, min(LONGEST_BREAK, max(0, int(item.time)))))
         else:
             kind = next((kind for command, kind in _PROSODY_ITEMS if isinstance(item, command)), None)
             if kind is None:

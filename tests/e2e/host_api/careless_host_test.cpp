@@ -1,0 +1,255 @@
+// A careless host, written from talvern_host.h alone: callbacks that call
+// into other sessions, huge texts, a close with speech queued to a device
+// that does not answer, a callback that speaks again on every loss, text
+// that is not one line or not UTF-8. Every promise of the header holds.
+//
+// The program runs with two emulators: its own (TALVERN_EMULATOR_INFO) and a
+// second one (TALVERN_SECOND_EMULATOR_INFO) for the cases of two sessions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "emulator_client.h"
+#include "host_events.h"
+#include "library_under_test.h"
+#include "scratch_folder.h"
+#include "talvern_host.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
+
+talvern_host_item Text(const char* text) { return {TALVERN_HOST_ITEM_TEXT, 0, text}; }
+talvern_host_item Mark(uint32_t value) { return {TALVERN_HOST_ITEM_MARK, value, nullptr}; }
+
+int32_t SpeakMarked(talvern_host_session* session, const char* text, uint32_t mark) {
+    const talvern_host_item items[] = {Text(text), Mark(mark)};
+    return talvern_host_speak(session, items, 2);
+}
+
+// A copy of the driver library under another name: a second driver object,
+// for a second port in the same program.
+std::string CopyOfTheDriver(const ScratchFolder& folder) {
+    const std::filesystem::path original(LibraryUnderTest());
+    const std::string copy = folder.PathOf("second-" + original.filename().string());
+    std::filesystem::copy_file(original, copy);
+    return copy;
+}
+
+// Runs `work` and gives up on it after `limit`: a deadlocked session cannot
+// be closed, so the program reports it and ends instead of hanging.
+void WithinOrEnd(std::chrono::seconds limit, const char* what, std::function<void()> work) {
+    auto done = std::async(std::launch::async, std::move(work));
+    if (done.wait_for(limit) == std::future_status::ready) return done.get();
+    std::printf("FAILED: %s did not end within %lld s: a deadlock\n", what, static_cast<long long>(limit.count()));
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+bool IsOneLineOfUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7f) return false;
+        const size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
+        if (length == 0 || (length > 1 && byte < 0xc2) || i + length > text.size()) return false;
+        uint32_t code = length == 1 ? byte : byte & (0x7f >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < shortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += length;
+    }
+    return true;
+}
+
+class CarelessHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(talvern_host_open(LibraryUnderTest().c_str(), emulator.PortDescription().c_str(), EventLog::Record,
+                                    &log, &session),
+                  TALVERN_HOST_OK)
+            << talvern_host_last_error();
+    }
+    void TearDown() override { EXPECT_EQ(talvern_host_close(session), TALVERN_HOST_OK) << talvern_host_last_error(); }
+
+    // The device stops answering anything, as one switched off on its line.
+    void Silence() {
+        emulator.SetIndexReply(ScriptedReply::Withheld());
+        emulator.SetLanguageReply(ScriptedReply::Withheld());
+    }
+
+    EmulatorClient emulator;
+    EventLog log;
+    talvern_host_session* session = nullptr;
+};
+
+// Each session's callback stops the other while the other's callback runs:
+// neither stop may wait for the other's callback, or both wait forever.
+TEST_F(CarelessHost, TwoSessionsWhoseCallbacksStopEachOtherBothGoOnAndClose) {
+    const char* second = std::getenv("TALVERN_SECOND_EMULATOR_INFO");
+    ASSERT_NE(second, nullptr) << "run through ctest, which gives this program a second emulator";
+    EmulatorClient otherEmulator(second);
+    const ScratchFolder folder;
+    const std::string otherDriver = CopyOfTheDriver(folder);
+
+    struct Peer {
+        talvern_host_session* session = nullptr;
+        Peer* other = nullptr;
+        std::atomic<bool> inCallback{false};
+        std::atomic<bool> stopped{false};
+    };
+    Peer first, other;
+    first.other = &other;
+    other.other = &first;
+    const auto stopTheOther = [](void* user, int32_t, uint32_t, const char*) {
+        auto* self = static_cast<Peer*>(user);
+        if (self->stopped) return;
+        self->inCallback = true;
+        const Clock::time_point until = Clock::now() + seconds(10);
+        while (!self->other->inCallback && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+        talvern_host_stop(self->other->session);
+        self->stopped = true;
+    };
+    const talvern_host_event_callback callback = +stopTheOther;
+    // The fixture's session is not needed: the two here have callbacks of their own.
+    ASSERT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
+    session = nullptr;
+    ASSERT_EQ(talvern_host_open(LibraryUnderTest().c_str(), emulator.PortDescription().c_str(), callback, &first,
+                                &first.session),
+              TALVERN_HOST_OK)
+        << talvern_host_last_error();
+    ASSERT_EQ(talvern_host_open(otherDriver.c_str(), otherEmulator.PortDescription().c_str(), callback, &other,
+                                &other.session),
+              TALVERN_HOST_OK)
+        << talvern_host_last_error();
+
+    ASSERT_EQ(SpeakMarked(first.session, "the first session speaks", 1), TALVERN_HOST_OK);
+    ASSERT_EQ(SpeakMarked(other.session, "and so does the second", 2), TALVERN_HOST_OK);
+    WithinOrEnd(seconds(60), "two callbacks stopping each other's session", [&] {
+        while (!first.stopped || !other.stopped) std::this_thread::sleep_for(milliseconds(5));
+    });
+    WithinOrEnd(seconds(60), "closing the two sessions", [&] {
+        EXPECT_EQ(talvern_host_close(first.session), TALVERN_HOST_OK);
+        EXPECT_EQ(talvern_host_close(other.session), TALVERN_HOST_OK);
+    });
+}
+
+// A stop from another thread waits for the callback in progress, and no
+// other callback begins meanwhile: the session thread does not deliver the
+// rest of the stopped speech's marks first.
+TEST_F(CarelessHost, AStopWaitsOnlyForTheCallbackInProgress) {
+    ASSERT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
+    session = nullptr;
+    struct Counts {
+        std::atomic<int> started{0}, finished{0}, startedWhileStopping{0};
+        std::atomic<bool> stopping{false};
+    } counts;
+    const auto slowHost = [](void* user, int32_t kind, uint32_t, const char*) {
+        auto* counts = static_cast<Counts*>(user);
+        if (kind != TALVERN_HOST_EVENT_MARK) return;
+        if (counts->stopping) ++counts->startedWhileStopping;
+        if (++counts->started == 1) {
+            // The stop comes while this first callback runs.
+            while (!counts->stopping) std::this_thread::sleep_for(milliseconds(1));
+        }
+        std::this_thread::sleep_for(milliseconds(200));
+        ++counts->finished;
+    };
+    ASSERT_EQ(talvern_host_open(LibraryUnderTest().c_str(), emulator.PortDescription().c_str(), +slowHost, &counts,
+                                &session),
+              TALVERN_HOST_OK);
+    // Marks close together, several reached between two questions.
+    std::vector<talvern_host_item> items;
+    for (uint32_t mark = 1; mark <= 40; ++mark) {
+        items.push_back(Text("go "));
+        items.push_back(Mark(mark));
+    }
+    ASSERT_EQ(talvern_host_speak(session, items.data(), items.size()), TALVERN_HOST_OK);
+    ASSERT_TRUE(emulator.WaitFor([&] { return counts.started > 0; }, 20000));
+    counts.stopping = true;
+    EXPECT_EQ(talvern_host_stop(session), TALVERN_HOST_OK);
+    EXPECT_EQ(counts.finished.load(), counts.started.load()) << "a callback still runs after the stop";
+    EXPECT_EQ(counts.startedWhileStopping.load(), 0) << "callbacks began while the stop waited";
+}
+
+// Whatever the host passed, a failure's message is one line of UTF-8.
+TEST_F(CarelessHost, FailureMessagesAreOneLineOfUtf8WhateverTheHostPassed) {
+    const std::string port = emulator.PortDescription();
+    const std::string device = port.substr(0, port.find(':'));
+    struct Case {
+        const char* what;
+        std::function<int32_t()> call;
+    };
+    const Case cases[] = {
+        {"a voice with a line break", [&] { return talvern_host_set_voice(session, "Jo\nhn"); }},
+        {"a language that is not UTF-8", [&] { return talvern_host_set_language(session, "Deu\xfftsch"); }},
+        {"a language with a carriage return", [&] { return talvern_host_set_language(session, "de\r\nen"); }},
+        {"a sequence's language that is not UTF-8",
+         [&] {
+             const talvern_host_item item{TALVERN_HOST_ITEM_LANGUAGE, 0, "\xc3("};
+             return talvern_host_speak(session, &item, 1);
+         }},
+        {"a library path with a line break and a stray byte",
+         [&] {
+             talvern_host_session* none = nullptr;
+             return talvern_host_open("no-such\n\xff-driver.library", port.c_str(), nullptr, nullptr, &none);
+         }},
+        {"a port with a line break and a stray byte",
+         [&] {
+             talvern_host_session* none = nullptr;
+             const std::string path = device + "\n\xfe:9600,n,8,1";
+             return talvern_host_open(LibraryUnderTest().c_str(), path.c_str(), nullptr, nullptr, &none);
+         }},
+        {"a port whose settings have a tab and a stray byte",
+         [&] {
+             talvern_host_session* none = nullptr;
+             const std::string path = device + ":9600,\t\x80,8,1";
+             return talvern_host_open(LibraryUnderTest().c_str(), path.c_str(), nullptr, nullptr, &none);
+         }},
+        {"a device to probe with a line break",
+         [&] {
+             char found[64];
+             return talvern_host_probe_port("no-such\r\n\xc0\xaf.library", "tty\nS9", found, sizeof found);
+         }},
+    };
+    for (const Case& failure : cases) {
+        EXPECT_NE(failure.call(), TALVERN_HOST_OK) << failure.what;
+        const std::string message = talvern_host_last_error();
+        EXPECT_FALSE(message.empty()) << failure.what;
+        EXPECT_TRUE(IsOneLineOfUtf8(message)) << failure.what << ": \"" << message << "\"";
+    }
+}
+
+// A second copy of the driver on a port that this program's session holds:
+// the port is held by this program, not by another.
+TEST_F(CarelessHost, APortThisProgramHoldsIsNamedAsHeldByIt) {
+    const ScratchFolder folder;
+    const std::string otherDriver = CopyOfTheDriver(folder);
+    talvern_host_session* second = nullptr;
+    EXPECT_EQ(talvern_host_open(otherDriver.c_str(), emulator.PortDescription().c_str(), nullptr, nullptr, &second),
+              TALVERN_HOST_ERROR_PORT);
+    const std::string message = talvern_host_last_error();
+    EXPECT_NE(message.find("this program"), std::string::npos) << message;
+    EXPECT_EQ(message.find("another program"), std::string::npos) << message;
+    EXPECT_EQ(second, nullptr);
+}
+
+}  // namespace
+}  // namespace e2e
