@@ -201,7 +201,10 @@ TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateReachTheDevice) {
 }
 
 TEST_F(SapiVoice, RateAndVolumeChangesReachTheClausesThatFollow) {
-    const FragmentList fragments({Text(L"One two three. Four five six. Seven eight nine.")});
+    // At real speed the change, asked for at the first sentence's start,
+    // comes well before the device reaches that sentence's last word.
+    emulator_.SetRate(1);
+    const FragmentList fragments({Text(L"One two three four five six. Seven eight. Nine ten.")});
     RecordingSite site;
     site.interest = 1ull << SPEI_SENTENCE_BOUNDARY;
     bool told = false;
@@ -216,7 +219,7 @@ TEST_F(SapiVoice, RateAndVolumeChangesReachTheClausesThatFollow) {
     ASSERT_TRUE(told);
     const std::string received = emulator_.Received();
     const size_t first = received.find("One two");
-    const size_t last = received.find("Seven eight");
+    const size_t last = received.find("Nine");
     ASSERT_NE(last, std::string::npos) << received;
     const std::string between = received.substr(first, last - first);
     EXPECT_NE(between.find(" @W9 "), std::string::npos) << received;
@@ -242,7 +245,6 @@ TEST_F(SapiVoice, AnAbortStopsTheDeviceAndSpeakReturns) {
 }
 
 TEST_F(SapiVoice, ASkipGoesOnAtTheSentenceAsked) {
-    emulator_.SetRate(0.5);
     const std::wstring text = L"Alpha bravo charlie delta echo foxtrot golf hotel. India juliet kilo. Mike oscar papa.";
     struct Case {
         long skip;
@@ -253,7 +255,7 @@ TEST_F(SapiVoice, ASkipGoesOnAtTheSentenceAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE("skip " + std::to_string(c.skip));
         emulator_.Reset();
-        emulator_.SetRate(0.5);
+        emulator_.SetRate(1);
         const FragmentList fragments({Text(text)});
         RecordingSite site;
         site.interest = (1ull << SPEI_WORD_BOUNDARY) | (1ull << SPEI_SENTENCE_BOUNDARY);
