@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +88,9 @@ int WaitMs(const std::optional<Clock::time_point>& next) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A log line written after Emacs has gone must not end the server before
+    // it has silenced the device: the end of its input does that.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     bool done = false;
     if (!ReadArguments(argc, argv, options, done)) return 2;
@@ -94,8 +98,8 @@ int main(int argc, char** argv) {
 
     emacspeak::Log log;
     host::DriverSynthesizer synthesizer;
-    if (const std::string problem = synthesizer.Load(options.library); !problem.empty()) {
-        log.Write("cannot use the driver library: " + problem);
+    if (const host::Result<void> loaded = synthesizer.Load(options.library); !loaded) {
+        log.Write("cannot use the driver library: " + loaded.problem().message);
         return 1;
     }
     emacspeak::PortChoice choice = emacspeak::ChoosePort(options.port, std::getenv("TALVERN_PORT"),
@@ -103,12 +107,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::EmulatorProcess> emulator;
     if (choice.port.empty()) {
         const std::string program = host::FindEmulator();
-        std::string problem = "no port named (--port, TALVERN_PORT, talvern.conf) and no talvern-emulator found";
-        if (!program.empty()) emulator = host::EmulatorProcess::Start(program, host::EmulatorAudio::Auto, problem);
-        if (!emulator) {
-            log.Write(problem);
+        if (program.empty()) {
+            log.Write("no port named (--port, TALVERN_PORT, talvern.conf) and no talvern-emulator found");
             return 1;
         }
+        auto started = host::EmulatorProcess::Start(program, host::EmulatorAudio::Auto);
+        if (!started) {
+            log.Write(started.problem().message);
+            return 1;
+        }
+        emulator = std::move(*started);
         choice = {emulator->PortDescription(), "the emulator"};
     }
 
@@ -123,13 +131,13 @@ int main(int argc, char** argv) {
     const auto open = [&] {
         const host::speech::OpenResult opened = engine.Open(choice.port);
         reopen.Tried(Clock::now());
-        if (opened.opened()) {
+        if (opened) {
             log.Write("speaking on " + choice.port + " (from " + choice.source + ")");
-            if (!opened.message.empty()) log.Write(opened.message);
+            if (!opened->empty()) log.Write(*opened);
             server.DeviceOpened();
         } else if (!told) {
             told = true;
-            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.message +
+            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.problem().message +
                       "; looking for it again");
         }
     };
