@@ -122,8 +122,8 @@ int main() {
     e2e::EmulatorClient emulator;
     emulator.Reset();
     emulator.SetRate(1);
-    if (auto problem = host::sapi_voice::StorePort(emulator.PortDescription())) {
-        std::fprintf(stderr, "sapi_latency: %s\n", problem->c_str());
+    if (const host::Result<void> kept = host::sapi_voice::StorePort(emulator.PortDescription()); !kept) {
+        std::fprintf(stderr, "sapi_latency: %s\n", kept.problem().message.c_str());
         return 1;
     }
     sapi_test::Reference<ISpObjectToken> token = sapi_test::VoiceToken();

@@ -44,8 +44,8 @@ HRESULT STDAPICALLTYPE DllCanUnloadNow() { return sapi::ModuleHeld() ? S_FALSE :
 
 HRESULT STDAPICALLTYPE DllRegisterServer() {
     try {
-        if (auto problem = host::sapi_voice::RegisterVoice(host::sapi_voice::Narrow(sapi::ModulePath()))) return Refused(*problem);
-        return S_OK;
+        const host::Result<void> registered = host::sapi_voice::RegisterVoice(host::sapi_voice::Narrow(sapi::ModulePath()));
+        return registered ? S_OK : Refused(registered.problem().message);
     } catch (...) {
         return E_OUTOFMEMORY;
     }
@@ -53,8 +53,8 @@ HRESULT STDAPICALLTYPE DllRegisterServer() {
 
 HRESULT STDAPICALLTYPE DllUnregisterServer() {
     try {
-        if (auto problem = host::sapi_voice::UnregisterVoice()) return Refused(*problem);
-        return S_OK;
+        const host::Result<void> removed = host::sapi_voice::UnregisterVoice();
+        return removed ? S_OK : Refused(removed.problem().message);
     } catch (...) {
         return E_OUTOFMEMORY;
     }

@@ -36,9 +36,9 @@ HRESULT DeviceSession::Ready() {
     if (engine_ == nullptr) {
         const std::string driver = host::sapi_voice::Narrow(ModuleFolder() + L"talvern.dll");
         if (!synthesizer_.library().loaded()) {
-            const std::string unusable = synthesizer_.Load(driver);
-            if (!unusable.empty()) {
-                Log("cannot use the driver " + driver + ": " + unusable);
+            const host::Result<void> loaded = synthesizer_.Load(driver);
+            if (!loaded) {
+                Log("cannot use the driver " + driver + ": " + loaded.problem().message);
                 return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
             }
         }
@@ -55,12 +55,12 @@ HRESULT DeviceSession::Ready() {
         if (const HRESULT found = FindPort(); FAILED(found)) return found;
     }
     const host::speech::OpenResult opened = engine_->Open(*port_);
-    if (!opened.opened()) {
-        Log("cannot speak on " + *port_ + ": " + opened.message);
-        return opened.problem == host::speech::OpenProblem::Port ? PortFailure(*port_)
-                                                                   : HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
+    if (!opened) {
+        Log("cannot speak on " + *port_ + ": " + opened.problem().message);
+        return opened.problem().fault == host::speech::OpenFault::Port ? PortFailure(*port_)
+                                                                         : HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
     }
-    if (!opened.message.empty()) Log(opened.message);
+    if (!opened->empty()) Log(*opened);
     opening_ = engine_->Settings();
     Log("speaking on " + *port_);
     return S_OK;
@@ -77,7 +77,9 @@ HRESULT DeviceSession::FindPort() {
             host::ProbeDevice(synthesizer_.library(), device.name, host::UsualLineSettings());
         if (report.result != host::ProbeResult::Synthesizer) continue;
         port_ = report.port;
-        if (auto problem = host::sapi_voice::StorePort(report.port)) Log(*problem);
+        if (const host::Result<void> kept = host::sapi_voice::StorePort(report.port); !kept) {
+            Log(kept.problem().message);
+        }
         Log("found the synthesizer on " + report.port);
         return S_OK;
     }

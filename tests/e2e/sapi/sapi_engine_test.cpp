@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
         emulator_.Reset();
-        ASSERT_EQ(host::sapi_voice::StorePort(emulator_.PortDescription()), std::nullopt);
+        ASSERT_TRUE(host::sapi_voice::StorePort(emulator_.PortDescription()).ok());
         token_ = sapi_test::VoiceToken();
         ASSERT_TRUE(token_) << "SAPI's token object could not take the voice's key";
         engine_ = NewEngine();

@@ -34,7 +34,9 @@ int RunSapi(const ConnectionOptions& connection) {
     if (languages.empty()) {
         throw Failure{ExitCode::Port, port + " opens, but the synthesizer does not answer there: the port is not kept"};
     }
-    if (auto problem = host::sapi_voice::StorePort(port)) throw Failure{ExitCode::Unexpected, *problem};
+    if (const host::Result<void> kept = host::sapi_voice::StorePort(port); !kept) {
+        throw Failure{ExitCode::Unexpected, kept.problem().message};
+    }
     std::cout << "SAPI voice's port: " << port << " (kept for this user under HKCU\\Software\\talvern)\n";
 
     const std::string attribute = host::sapi_voice::LanguageAttribute(languages);
@@ -46,7 +48,8 @@ int RunSapi(const ConnectionOptions& connection) {
         std::cout << "no SAPI voice is registered (regsvr32 talvern_sapi.dll registers one)\n";
     }
     if (update.problem) {
-        std::cerr << "talvern: " << *update.problem << " (as administrator, talvern sapi --port rewrites them)\n";
+        std::cerr << "talvern: " << update.problem->message
+                  << " (as administrator, talvern sapi --port rewrites them)\n";
     }
     return static_cast<int>(ExitCode::Success);
 }

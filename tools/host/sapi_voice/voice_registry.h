@@ -3,12 +3,14 @@
 // the 64-bit view, as the system redirects each), and the port, kept per
 // user under HKCU\Software\talvern, which both views share and which needs
 // no administrator. Text is UTF-8 here. Each call returns what went wrong,
-// in one line, or nothing.
+// in one line.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/result.h"
 
 namespace host::sapi_voice {
 
@@ -23,17 +25,17 @@ extern const char* const kVoiceName;
 std::vector<std::string> FactoryLanguages();
 
 // The class (its DLL at `enginePath`) and the token, in the caller's view.
-std::optional<std::string> RegisterVoice(const std::string& enginePath);
+Result<void> RegisterVoice(const std::string& enginePath);
 // Every key RegisterVoice writes; keys already gone are no fault.
-std::optional<std::string> UnregisterVoice();
+Result<void> UnregisterVoice();
 
 // The port the user set or the engine found; nothing when none is kept.
 std::optional<std::string> StoredPort();
-std::optional<std::string> StorePort(const std::string& port);
+Result<void> StorePort(const std::string& port);
 
 struct LanguagesUpdate {
     std::vector<std::string> views;  // "64-bit", "32-bit": where a token was rewritten
-    std::optional<std::string> problem;
+    std::optional<Problem> problem;
 };
 // The Language attribute of the token in every view that has one.
 LanguagesUpdate UpdateVoiceLanguages(const std::string& attribute);

@@ -42,23 +42,23 @@ struct Value {
     const char* name;
     std::string text;
 };
-std::optional<std::string> WriteKey(HKEY root, const std::string& path, const std::vector<Value>& values) {
+Result<void> WriteKey(HKEY root, const std::string& path, const std::vector<Value>& values) {
     HKEY key = nullptr;
     LONG result = RegCreateKeyExW(root, Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-    if (result != ERROR_SUCCESS) return "cannot write " + path + ": " + Why(result);
+    if (result != ERROR_SUCCESS) return Problem{"cannot write " + path + ": " + Why(result)};
     for (const Value& value : values) {
         result = SetText(key, value.name, value.text);
         if (result != ERROR_SUCCESS) break;
     }
     RegCloseKey(key);
-    if (result != ERROR_SUCCESS) return "cannot write " + path + ": " + Why(result);
-    return std::nullopt;
+    if (result != ERROR_SUCCESS) return Problem{"cannot write " + path + ": " + Why(result)};
+    return {};
 }
 
-std::optional<std::string> DeleteTree(HKEY root, const std::string& path) {
+Result<void> DeleteTree(HKEY root, const std::string& path) {
     const LONG result = RegDeleteTreeW(root, Wide(path).c_str());
-    if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    return "cannot remove " + path + ": " + Why(result);
+    if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) return {};
+    return Problem{"cannot remove " + path + ": " + Why(result)};
 }
 
 bool SystemIs64Bit() {
@@ -71,7 +71,7 @@ bool SystemIs64Bit() {
 
 std::vector<std::string> FactoryLanguages() { return {"U S English", "UK English", "German"}; }
 
-std::optional<std::string> RegisterVoice(const std::string& enginePath) {
+Result<void> RegisterVoice(const std::string& enginePath) {
     const std::string token = kVoiceTokenKey;
     const std::vector<std::pair<std::string, std::vector<Value>>> keys = {
         {ClassKey(), {{"", "talvern SAPI 5 voice"}}},
@@ -85,13 +85,13 @@ std::optional<std::string> RegisterVoice(const std::string& enginePath) {
           {"Language", LanguageAttribute(FactoryLanguages())}}},
     };
     for (const auto& [path, values] : keys) {
-        if (auto problem = WriteKey(HKEY_LOCAL_MACHINE, path, values)) return problem;
+        if (Result<void> written = WriteKey(HKEY_LOCAL_MACHINE, path, values); !written) return written;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> UnregisterVoice() {
-    if (auto problem = DeleteTree(HKEY_LOCAL_MACHINE, kVoiceTokenKey)) return problem;
+Result<void> UnregisterVoice() {
+    if (Result<void> removed = DeleteTree(HKEY_LOCAL_MACHINE, kVoiceTokenKey); !removed) return removed;
     return DeleteTree(HKEY_LOCAL_MACHINE, ClassKey());
 }
 
@@ -104,7 +104,7 @@ std::optional<std::string> StoredPort() {
     return Narrow(port);
 }
 
-std::optional<std::string> StorePort(const std::string& port) {
+Result<void> StorePort(const std::string& port) {
     return WriteKey(HKEY_CURRENT_USER, kSettingsKey, {{kPortValue, port}});
 }
 
@@ -122,7 +122,7 @@ LanguagesUpdate UpdateVoiceLanguages(const std::string& attribute) {
             RegCloseKey(key);
         }
         if (result != ERROR_SUCCESS) {
-            update.problem = std::string("cannot rewrite the ") + name + " voice's languages: " + Why(result);
+            update.problem = Problem{std::string("cannot rewrite the ") + name + " voice's languages: " + Why(result)};
             continue;
         }
         update.views.push_back(name);
