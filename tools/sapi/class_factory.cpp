@@ -1,7 +1,5 @@
 #include "class_factory.h"
 
-#include <new>
-
 #include "module_state.h"
 #include "voice_engine.h"
 
@@ -26,11 +24,14 @@ HRESULT STDMETHODCALLTYPE ClassFactory::CreateInstance(IUnknown* outer, REFIID i
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    VoiceEngine* engine = new (std::nothrow) VoiceEngine();
-    if (engine == nullptr) return E_OUTOFMEMORY;
-    const HRESULT result = engine->QueryInterface(iid, object);
-    engine->Release();  // the caller's reference, if any, keeps it
-    return result;
+    try {
+        VoiceEngine* engine = new VoiceEngine();
+        const HRESULT result = engine->QueryInterface(iid, object);
+        engine->Release();  // the caller's reference, if any, keeps it
+        return result;
+    } catch (...) {
+        return E_OUTOFMEMORY;  // all that making one can throw
+    }
 }
 
 HRESULT STDMETHODCALLTYPE ClassFactory::LockServer(BOOL lock) {

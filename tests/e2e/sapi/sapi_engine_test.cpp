@@ -175,14 +175,17 @@ TEST_F(SapiVoice, EventsFollowTheDeviceInOrderAtGrowingOffsets) {
     EXPECT_EQ(bookmarksOnly.events[0].bookmark, L"7");
 }
 
-TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateReachTheDevice) {
+TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateAndLanguageReachTheDevice) {
     FragmentSpec slow = Text(L"slow words. ");
     slow.rate = -10;
     FragmentSpec quiet = Text(L"quiet words. ");
     quiet.volume = 0;
     FragmentSpec silence = Of(sapi::SPVA_Silence, L"");
     silence.silenceMs = 300;
-    const FragmentList fragments({Text(L"Start here. "), Of(sapi::SPVA_SpellOut, L"abc"), silence, slow, quiet});
+    FragmentSpec german = Text(L"Guten Tag. ");
+    german.language = 0xC07;  // Austrian German: the device's German, third in its list
+    const FragmentList fragments(
+        {Text(L"Start here. "), Of(sapi::SPVA_SpellOut, L"abc"), silence, slow, quiet, german});
     RecordingSite site;
     ASSERT_EQ(Speak(fragments, site), S_OK);
     const std::string received = emulator_.Received();
@@ -198,6 +201,9 @@ TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateReachTheDevice) {
     EXPECT_NE(received.rfind(" @W1 ", slowText), std::string::npos) << received;
     EXPECT_NE(received.substr(slowText, quietText - slowText).find(" @A0 "), std::string::npos) << received;
     EXPECT_EQ(received.substr(0, slowText).find(" @W1 "), received.rfind(" @W1 ", slowText));
+    const size_t germanText = received.find("Guten");
+    ASSERT_NE(germanText, std::string::npos) << received;
+    EXPECT_NE(received.substr(quietText, germanText - quietText).find("\r@=3\r"), std::string::npos) << received;
 }
 
 TEST_F(SapiVoice, RateAndVolumeChangesReachTheClausesThatFollow) {
