@@ -12,6 +12,8 @@
 #include "commands/say_command.h"
 #include "commands/settings_check_command.h"
 #include "exit_codes.h"
+#include "port/line_settings.h"
+#include "system/platform_commands.h"
 
 namespace {
 
@@ -40,18 +42,20 @@ int Run(int argc, char** argv) {
 
     cli::ConnectionOptions connection;
     app.add_option("--port", connection.port,
-                   "The synthesizer's port and line settings, e.g. /dev/ttyUSB0:9600,n,8,1 or COM3:9600,n,8,1")
+                   std::string("The synthesizer's port and line settings, e.g. /dev/ttyUSB0:") +
+                       host::kDefaultLineSettings + " or COM3:" + host::kDefaultLineSettings)
         ->type_name("DESC");
     app.add_option("--library", connection.library,
                    "The driver library to load (default: the one installed with talvern)")
         ->type_name("PATH");
 
     // Each command declares its own subcommand and options.
-    const std::vector<cli::Command> commands = {
+    std::vector<cli::Command> commands = {
         cli::DeclareSay(app),       cli::DeclareDetect(app), cli::DeclareProbe(app),
         cli::DeclareVoices(app),    cli::DeclareLanguages(app), cli::DeclareInfo(app),
         cli::DeclareCheckSettings(app),
     };
+    for (cli::Command& command : cli::DeclarePlatformCommands(app)) commands.push_back(std::move(command));
 
     try {
         app.parse(argc, argv);

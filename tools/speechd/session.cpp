@@ -47,7 +47,7 @@ std::string NameAsWords(std::string name) {
 // names in the language the device will speak.
 Message MessageFor(const std::string& kind, const std::vector<std::string>& lines, const SpeechSettings& settings,
                    const std::string& deviceLanguage) {
-    const CharacterNames& names = CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
+    const host::CharacterNames& names = host::CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
     if (kind == "SPEAK") {
         const std::vector<SsmlPart> parts = ParseSsml(Join(lines, "\n"));
         return settings.spelling ? Spelled(parts, names, settings.capitals) : MessageOf(parts);
@@ -146,14 +146,18 @@ void Session::Init(const Hold& hold) {
         output_.Send(hold, "299 OK LOADED SUCCESSFULLY\n");
         return;
     }
-    std::string note;
-    std::string failure = synthesizer_.Load(config_.library);
-    if (failure.empty()) failure = speaker_.Open(config_.port, note);
-    if (!failure.empty()) {
-        log_.Error(failure);
-        output_.Send(hold, "399-" + failure + "\n399 ERR CANT INIT MODULE\n");
+    host::Result<std::string> opened = host::Problem{};
+    if (const host::Result<void> loaded = synthesizer_.Load(config_.library); !loaded) {
+        opened = loaded.problem();
+    } else {
+        opened = speaker_.Open(config_.port);
+    }
+    if (!opened) {
+        log_.Error(opened.problem().message);
+        output_.Send(hold, "399-" + opened.problem().message + "\n399 ERR CANT INIT MODULE\n");
         return;
     }
+    const std::string& note = *opened;
     profile_ = speaker_.Profile();
     speaker_.Start();
     std::string lines = "299-talvern: synthesizer on " + config_.port + "\n299-voices: " +

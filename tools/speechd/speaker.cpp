@@ -22,11 +22,10 @@ host::speech::EngineOptions Options(SpeakerTiming timing) {
 Speaker::Speaker(host::Synthesizer& synthesizer, OutputChannel& channel, Log& log, SpeakerTiming timing)
     : channel_(channel), log_(log), engine_(synthesizer, *this, Options(timing)) {}
 
-std::string Speaker::Open(const std::string& port, std::string& note) {
-    const host::speech::OpenResult opened = engine_.Open(port);
-    if (!opened.opened()) return "cannot use the synthesizer's port \"" + port + "\": " + opened.message;
-    note = opened.message;
-    return {};
+host::Result<std::string> Speaker::Open(const std::string& port) {
+    host::speech::OpenResult opened = engine_.Open(port);
+    if (!opened) return host::Problem{"cannot open the synthesizer's port \"" + port + "\": " + opened.problem().message};
+    return std::move(*opened);
 }
 
 void Speaker::Start() { thread_ = std::thread([this] { Run(); }); }

@@ -44,9 +44,9 @@ public:
     Speaker& operator=(const Speaker&) = delete;
 
     // Before Start, on the command loop: opens the port, the synthesizer's
-    // settings written. Empty, or why it cannot be used; `note` what the
-    // host should know of a port opened (a language list lost on a slow line).
-    std::string Open(const std::string& port, std::string& note);
+    // settings written. What the host should know of a port opened (a
+    // language list lost on a slow line), or why it cannot be used.
+    host::Result<std::string> Open(const std::string& port);
     const host::DeviceProfile& Profile() const { return engine_.Profile(); }
 
     void Start();

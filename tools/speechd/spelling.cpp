@@ -13,19 +13,12 @@ namespace {
 
 using host::speech::Item;
 
-// The capitals of the letters that Windows-1252 has, the only ones the
-// device can be sent.
-bool IsCapitalLetter(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7') || c == U'\u0152' ||
-           c == U'\u0160' || c == U'\u0178' || c == U'\u017D';
-}
-
-void AddSpelled(Message& message, char32_t c, const CharacterNames& names, CapitalStyle capitals) {
+void AddSpelled(Message& message, char32_t c, const host::CharacterNames& names, CapitalStyle capitals) {
     std::string said(names.NameOf(c));
     if (said.empty()) host::AppendUtf8(said, c);
     // A character the device cannot be sent is left out.
     if (host::TrimAsciiSpace(host::ToDeviceText(said)).empty()) return;
-    const bool capital = IsCapitalLetter(c);
+    const bool capital = host::IsCapitalLetter(c);
     if (capital && capitals == CapitalStyle::Spell) said = std::string(names.capital) + " " + said;
     const bool raised = capital && capitals == CapitalStyle::Icon;
     if (raised) message.items.push_back(Item::CapitalPitch(true));
@@ -36,7 +29,7 @@ void AddSpelled(Message& message, char32_t c, const CharacterNames& names, Capit
 
 }  // namespace
 
-Message Spelled(const std::vector<SsmlPart>& parts, const CharacterNames& names, CapitalStyle capitals) {
+Message Spelled(const std::vector<SsmlPart>& parts, const host::CharacterNames& names, CapitalStyle capitals) {
     Message message;
     for (const SsmlPart& part : parts) {
         if (part.kind == SsmlPart::Kind::Mark) {
@@ -53,7 +46,7 @@ Message Spelled(const std::vector<SsmlPart>& parts, const CharacterNames& names,
     return message;
 }
 
-Message CharacterMessage(std::string_view text, const CharacterNames& names, CapitalStyle capitals) {
+Message CharacterMessage(std::string_view text, const host::CharacterNames& names, CapitalStyle capitals) {
     const std::vector<SsmlPart> parts = {{SsmlPart::Kind::Text, std::string(text)}};
     std::string_view rest = text;
     if (!rest.empty() && host::TakeUtf8(rest) && rest.empty()) return Spelled(parts, names, capitals);

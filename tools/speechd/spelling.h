@@ -8,19 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "character_names.h"
 #include "message_items.h"
 #include "speech_settings.h"
 #include "ssml.h"
+#include "text/character_names.h"
 
 namespace speechd {
 
 // Each character that the device can say, with the message's marks where
 // they were.
-Message Spelled(const std::vector<SsmlPart>& parts, const CharacterNames& names, CapitalStyle capitals);
+Message Spelled(const std::vector<SsmlPart>& parts, const host::CharacterNames& names, CapitalStyle capitals);
 
 // A CHAR message: one character is spelled; anything longer (the server's
 // name for a character it has named) is said as it is.
-Message CharacterMessage(std::string_view text, const CharacterNames& names, CapitalStyle capitals);
+Message CharacterMessage(std::string_view text, const host::CharacterNames& names, CapitalStyle capitals);
 
 }  // namespace speechd

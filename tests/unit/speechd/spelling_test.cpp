@@ -21,7 +21,7 @@ class Spelling : public ::testing::TestWithParam<SpellCase> {};
 
 TEST_P(Spelling, SaysEachCharacterAsAClauseAndKeepsTheMarks) {
     const SpellCase& c = GetParam();
-    EXPECT_EQ(testing::Described(Spelled(c.parts, CharacterNamesFor(c.language), c.capitals)), c.items);
+    EXPECT_EQ(testing::Described(Spelled(c.parts, host::CharacterNamesFor(c.language), c.capitals)), c.items);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ class CharacterMessages : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(CharacterMessages, SpellOneCharacterAndSayANameAsItIs) {
     const CharacterCase& c = GetParam();
-    EXPECT_EQ(testing::Described(CharacterMessage(c.text, CharacterNamesFor("en"), c.capitals)), c.items);
+    EXPECT_EQ(testing::Described(CharacterMessage(c.text, host::CharacterNamesFor("en"), c.capitals)), c.items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CharacterMessages,

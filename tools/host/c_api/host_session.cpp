@@ -16,13 +16,6 @@ using speech::Clock;
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
 
-bool IsUtf8(std::string_view text) {
-    while (!text.empty()) {
-        if (!TakeUtf8(text)) return false;
-    }
-    return true;
-}
-
 // How deep this thread is in sessions' callbacks.
 thread_local int callbackDepth = 0;
 
@@ -75,8 +68,10 @@ void Session::Run(const std::string& libraryPath) {
         Tell(std::move(opening));
     };
     try {
-        const std::string unusable = synthesizer_.Load(libraryPath);
-        if (!unusable.empty()) return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + unusable});
+        const Result<void> loaded = synthesizer_.Load(libraryPath);
+        if (!loaded) {
+            return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + loaded.problem().message});
+        }
         // The library is unloaded with the session, after the claim ends:
         // another session then loads it anew or takes the same object.
         const DriverClaim claim(synthesizer_.library());
@@ -98,12 +93,13 @@ void Session::Run(const std::string& libraryPath) {
 
 Session::Opening Session::OpenPort(speech::Engine& engine) {
     const speech::OpenResult result = engine.Open(port_);
-    switch (result.problem) {
-        case speech::OpenProblem::None: return {};
-        case speech::OpenProblem::Port: return {TALVERN_HOST_ERROR_PORT, result.message};
-        case speech::OpenProblem::NoAnswer: return {TALVERN_HOST_ERROR_NO_SYNTHESIZER, result.message};
+    if (result) return {};
+    const speech::OpenProblem& problem = result.problem();
+    switch (problem.fault) {
+        case speech::OpenFault::Port: return {TALVERN_HOST_ERROR_PORT, problem.message};
+        case speech::OpenFault::NoAnswer: return {TALVERN_HOST_ERROR_NO_SYNTHESIZER, problem.message};
     }
-    return {TALVERN_HOST_ERROR_INTERNAL, result.message};
+    return {TALVERN_HOST_ERROR_INTERNAL, problem.message};
 }
 
 void Session::ReadDevice(const speech::Engine& engine) {

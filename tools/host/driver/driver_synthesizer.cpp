@@ -15,8 +15,8 @@ Range RangeOf(Value min, Value max) {
 
 }  // namespace
 
-std::string DriverSynthesizer::Load(const std::string& libraryPath) {
-    return library_.Load(libraryPath) ? std::string() : library_.error();
+Result<void> DriverSynthesizer::Load(const std::string& libraryPath) {
+    return library_.Load(libraryPath);
 }
 
 int32_t DriverSynthesizer::Open(const std::string& portDescription) {
@@ -40,11 +40,9 @@ DeviceProfile DriverSynthesizer::Profile() {
     profile.pitch = RangeOf(library_.Call<Entry::GetMinPitch>(), library_.Call<Entry::GetMaxPitch>());
     profile.volume = RangeOf(library_.Call<Entry::GetMinVolume>(), library_.Call<Entry::GetMaxVolume>());
     profile.upperCasePitchIncrement = library_.Call<Entry::GetUpperCasePitchIncrement>();
-    profile.defaults.voice = library_.Text<Entry::GetVoiceName>();
-    profile.defaults.language = library_.Text<Entry::GetLanguage>();
-    profile.defaults.speed = library_.Call<Entry::GetSpeed>();
-    profile.defaults.pitch = library_.Call<Entry::GetPitch>();
-    profile.defaults.volume = library_.Call<Entry::GetVolume>();
+    profile.defaults = {library_.Text<Entry::GetVoiceName>(), library_.Text<Entry::GetLanguage>(),
+                        library_.Call<Entry::GetSpeed>(), library_.Call<Entry::GetPitch>(),
+                        library_.Call<Entry::GetVolume>()};
     return profile;
 }
 

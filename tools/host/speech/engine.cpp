@@ -1,13 +1,13 @@
 #include "speech/engine.h"
 
+#include <memory>
 #include <thread>
 #include <utility>
 
 #include "driver/driver_library.h"
 #include "port/device_watch.h"
 #include "port/line_speed.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "speech/reopen_rule.h"
 #include "speech/sequence_plan.h"
 #include "speech/speech_runner.h"
@@ -45,7 +45,7 @@ public:
         Close();
         port_ = port;
         OpenResult result = Connect();
-        if (!result.opened()) return result;
+        if (!result) return result;
         if (!started_) settings_ = StartingSettings(profile_);
         started_ = true;
         runner_.Establish(settings_);
@@ -128,34 +128,28 @@ private:
     // speech given goes to it from the start of what the device had not
     // reached.
     OpenResult Connect() {
-        const PortName name = ResolvePortName(port_);
-        if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
-        // Not every system keeps a second opener in the same program out.
-        if (HeldByThisProgram(name.device)) return {OpenProblem::Port, DiagnosePort(name).message};
-        watch_.emplace(port_, name);
-        const int32_t result = synthesizer_.Open(name.description);
-        if (result != 0) watch_.reset();
-        if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
-        if (result != 0) {
-            return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
-        }
+        auto opened =
+            OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+        if (!opened) return OpenProblem{OpenFault::Port, opened.problem().message};
+        const PortName& name = opened->name;
         const uint32_t bitsPerSecond = LineSpeedOf(name.description);
         DeviceProfile profile = synthesizer_.Profile();
         std::string note;
         if (profile.languages.empty()) {
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
                 synthesizer_.Close();
-                watch_.reset();
-                return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
-                                                   ": is it switched on, and are the line settings its own?"};
+                return OpenProblem{OpenFault::NoAnswer, "nothing answered as the synthesizer on " + port_ +
+                                                            WhereItLeads(name) +
+                                                            ": is it switched on, and are the line settings its own?"};
             }
             note = "the synthesizer on " + port_ + " answers, but its list of languages did not come within the "
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
+        watch_ = std::move(opened->watch);
         open_ = true;
         runner_.Opened(bitsPerSecond);
-        return {OpenProblem::None, note};
+        return note;
     }
 
     // Whether the device answers a position query, on a line too slow for
@@ -172,9 +166,13 @@ private:
     // session's settings written. A port that cannot be opened costs no
     // wait for an answer, and counts as an attempt only where `always`.
     void Reopen(bool always) {
-        const OpenProblem problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
-        if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
-        if (problem != OpenProblem::None) return;
+        if (ResolvePortName(port_).missing) {
+            if (always) reopen_.Tried(options_.now());
+            return;
+        }
+        const OpenResult opened = Connect();
+        if (always || (!opened && opened.problem().fault == OpenFault::NoAnswer)) reopen_.Tried(options_.now());
+        if (!opened) return;
         lost_ = false;
         runner_.Establish(settings_);
         listener_.DeviceBack(port_);
@@ -221,7 +219,7 @@ private:
     bool open_ = false;
     bool lost_ = false;
     std::string loss_;
-    std::optional<DeviceWatch> watch_;
+    std::unique_ptr<DeviceWatch> watch_;
     ReopenRule reopen_;
 };
 
