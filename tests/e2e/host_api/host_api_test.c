@@ -242,10 +242,11 @@ static void CheckSequence(talvern_host_session* session) {
     CHECK(WaitForEvent(TALVERN_HOST_EVENT_DONE, 0, 20000) >= 0, "no done");
     SleepMs(100);
     CheckMarksThenDone(marks, 4, "a sequence");
-    /* The session's settings first, then the sequence's speed. */
+    /* The session's settings where the device lacks them, then the
+     * sequence's speed; the language it was given at the opening it holds. */
     CHECK(TranscriptCount(from, " speed 7") == 1 && TranscriptCount(from, " speed 3") == 1, "speeds sent");
     CHECK(TranscriptCount(from, " pitch \"4\"") == 1, "pitch not sent");
-    CHECK(TranscriptCount(from, "name=\"U S English\"") == 1, "the language not sent");
+    CHECK(TranscriptCount(from, "name=\"U S English\"") == 0, "the language the device holds sent again");
 }
 
 static void CheckCapitalsAndCharacters(talvern_host_session* session) {

@@ -164,11 +164,16 @@ class DriverTest(DriverFixture):
         received = self.emulator.received()
         self.assertEqual(self.synth.voice, "Susan")
         self.assertIn(" @W9 ", received[:received.index("Quickly now.")])
-        # A rate command in the sequence is relative to the rate chosen.
+        # A rate command in the sequence is relative to the rate chosen: the
+        # device still holds 9, so nothing is sent for it.
         self.synth.rate = 0
         self.speak_to_the_end([RateCommand(offset=100), "Fast again.", IndexCommand(2)])
         received = self.emulator.received()
-        self.assertIn(" @W9 ", received[received.index("Quickly now."):received.index("Fast again.")])
+        self.assertNotRegex(received[received.index("Quickly now."):received.index("Fast again.")], r"@W\d")
+        # The rate chosen comes back with the next text that is to be spoken at it.
+        self.speak_to_the_end(["Slow again.", IndexCommand(3)])
+        received = self.emulator.received()
+        self.assertIn(" @W1 ", received[received.index("Fast again."):received.index("Slow again.")])
 
     def test_cancel_silences_at_once_and_nothing_of_that_speech_is_reported_afterwards(self):
         self.assertTrue(self.load(), log.messages())

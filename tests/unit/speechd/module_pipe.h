@@ -16,6 +16,8 @@
 
 namespace speechd::testing {
 
+using fake::FakeSynthesizer;
+
 class ModulePipe {
 public:
     explicit ModulePipe(FakeSynthesizer& synthesizer, SpeakerTiming timing = Fast());

@@ -12,7 +12,7 @@
 namespace speechd {
 namespace {
 
-using testing::FakeSynthesizer;
+using fake::FakeSynthesizer;
 using testing::ModulePipe;
 using Lines = std::vector<std::string>;
 

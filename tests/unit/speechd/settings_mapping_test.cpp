@@ -42,7 +42,7 @@ struct VoiceCase {
 class VoiceChoice : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P(VoiceChoice, PrefersTheNamedVoiceThenTheType) {
-    const testing::FakeSynthesizer device;
+    const fake::FakeSynthesizer device;
     SpeechSettings settings;
     settings.voiceType = GetParam().type;
     settings.synthesisVoice = GetParam().synthesisVoice;
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VoiceChoice,
                                            VoiceCase{"female3", "Nobody", "Laura"}));
 
 TEST(Mapping, ScalesAroundTheChosenVoice) {
-    const testing::FakeSynthesizer device;
+    const fake::FakeSynthesizer device;
     SpeechSettings settings;
     settings.voiceType = "female1";  // Susan: speed 5, pitch 11, volume 9
     settings.rate = 100;
@@ -74,7 +74,7 @@ TEST(Mapping, ScalesAroundTheChosenVoice) {
 }
 
 TEST(Mapping, FallsBackToTheDevicesFirstVoiceAndLanguage) {
-    testing::FakeSynthesizer device;
+    fake::FakeSynthesizer device;
     device.profile.voices = {{"Other", 3, 4, 5}};
     device.profile.languages = {"German", "French"};
     SpeechSettings settings;

@@ -2,26 +2,17 @@
 
 #include <utility>
 
-#include "text/ascii_case.h"
-#include "speech/capital_pitch.h"
-#include "text/device_text.h"
 #include "c_api/driver_claim.h"
-#include "text/language_table.h"
 #include "c_api/last_error.h"
-#include "port/line_speed.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "text/language_table.h"
 #include "text/text_encoding.h"
 
 namespace host::c_api {
 
 namespace {
 
-using Clock = SpeechRunner::Clock;
+using speech::Clock;
 
-// A device that is there and silent is looked for again no sooner than this
-// after the last try.
-constexpr std::chrono::milliseconds kReopenInterval{2000};
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
 
@@ -31,8 +22,6 @@ bool IsUtf8(std::string_view text) {
     }
     return true;
 }
-
-int32_t Held(int32_t value, int32_t min, int32_t max) { return value < min ? min : value > max ? max : value; }
 
 // How deep this thread is in sessions' callbacks.
 thread_local int callbackDepth = 0;
@@ -71,7 +60,7 @@ Session::~Session() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         requests_.quit = true;
-        ++generation_;  // no event after the close
+        firstCurrent_ = lastSequence_ + 1;  // no event after the close
         requests_.sequences.clear();
         wake_.notify_all();
         AwaitCallbackInProgress(lock);
@@ -91,17 +80,15 @@ void Session::Run(const std::string& libraryPath) {
         // The library is unloaded with the session, after the claim ends:
         // another session then loads it anew or takes the same object.
         const DriverClaim claim(synthesizer_.library());
-        Opening opening;
         if (!claim.held()) {
-            opening = {TALVERN_HOST_ERROR_BUSY, libraryPath + " has a session or a probe open in this program already"};
-        } else {
-            opening = OpenPort();
+            return tell({TALVERN_HOST_ERROR_BUSY, libraryPath + " has a session or a probe open in this program already"});
         }
+        speech::Engine engine(synthesizer_, *this);
+        Opening opening = OpenPort(engine);
         if (opening.status != TALVERN_HOST_OK) return tell(std::move(opening));
-        ReadDevice();
+        ReadDevice(engine);
         tell(std::move(opening));
-        Speaking();
-        synthesizer_.Close();
+        Speaking(engine);
     } catch (const std::exception& error) {
         // Only memory can run out here; the host learns it from Open, or
         // else the session goes quiet and Close still ends it.
@@ -109,90 +96,28 @@ void Session::Run(const std::string& libraryPath) {
     }
 }
 
-Session::Opening Session::OpenPort() {
-    const PortName name = ResolvePortName(port_);
-    if (!name.problem.empty()) return {TALVERN_HOST_ERROR_PORT, name.problem};
-    // Not every system keeps a second opener in the same program out.
-    if (HeldByThisProgram(name.device)) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
-    watch_.emplace(port_, name);
-    const int32_t result = synthesizer_.Open(name.description);
-    if (result != 0) watch_.reset();
-    if (result == kPortNotOpened) return {TALVERN_HOST_ERROR_PORT, DiagnosePort(name).message};
-    if (result != 0) {
-        return {TALVERN_HOST_ERROR_PORT, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+Session::Opening Session::OpenPort(speech::Engine& engine) {
+    const speech::OpenResult result = engine.Open(port_);
+    switch (result.problem) {
+        case speech::OpenProblem::None: return {};
+        case speech::OpenProblem::Port: return {TALVERN_HOST_ERROR_PORT, result.message};
+        case speech::OpenProblem::NoAnswer: return {TALVERN_HOST_ERROR_NO_SYNTHESIZER, result.message};
     }
-    if (synthesizer_.library().Languages().empty()) {
-        synthesizer_.Close();
-        watch_.reset();
-        return {TALVERN_HOST_ERROR_NO_SYNTHESIZER,
-                "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
-                    ": is it switched on, and are the line settings its own?"};
-    }
-    return {};
+    return {TALVERN_HOST_ERROR_INTERNAL, result.message};
 }
 
-void Session::ReadDevice() {
-    const DeviceProfile profile = synthesizer_.Profile();
-    voices_ = profile.voices;
-    languages_ = profile.languages;
-    ranges_.min_speed = profile.speed.min;
-    ranges_.max_speed = profile.speed.max;
-    ranges_.min_pitch = profile.pitch.min;
-    ranges_.max_pitch = profile.pitch.max;
-    ranges_.min_volume = profile.volume.min;
-    ranges_.max_volume = profile.volume.max;
-    ranges_.upper_case_pitch_increment = profile.upperCasePitchIncrement;
-    // The settings file's defaults, as the driver read them at Open.
-    const DriverLibrary& driver = synthesizer_.library();
-    settings_.speed = Held(driver.Call<Entry::GetSpeed>(), ranges_.min_speed, ranges_.max_speed);
-    settings_.pitch = Held(driver.Call<Entry::GetPitch>(), ranges_.min_pitch, ranges_.max_pitch);
-    settings_.volume = Held(driver.Call<Entry::GetVolume>(), ranges_.min_volume, ranges_.max_volume);
-    const std::string voice = driver.Text<Entry::GetVoiceName>();
-    for (const VoiceDefaults& entry : voices_) {
-        if (settings_.voice.empty() && StartsWithIgnoringCase(entry.name, voice)) settings_.voice = entry.name;
-    }
-    // The device speaks its first language until told another.
-    settings_.language = FindDeviceLanguage(driver.Text<Entry::GetLanguage>(), languages_).value_or(languages_[0]);
-}
-
-bool Session::Reopen() {
-    const PortName name = ResolvePortName(port_);
-    if (name.missing) {
-        DeviceLost("the synthesizer's port " + port_ + " is still not there");
-        return false;
-    }
-    // A device that is there and does not answer takes Open two seconds of
-    // language queries: not again at every speak.
-    const Clock::time_point now = Clock::now();
-    if (lastReopen_ != Clock::time_point() && now - lastReopen_ < kReopenInterval) {
-        DeviceLost("the synthesizer on " + port_ + " did not answer when last looked for");
-        return false;
-    }
-    watch_.reset();
-    synthesizer_.Close();
-    watch_.emplace(port_, name);
-    if (synthesizer_.Open(name.description) != 0) {
-        watch_.reset();
-        DeviceLost("the synthesizer's port " + port_ + " cannot be opened: " + DiagnosePort(name).message);
-        return false;
-    }
-    if (synthesizer_.library().Languages().empty()) {
-        synthesizer_.Close();
-        watch_.reset();
-        lastReopen_ = now;
-        DeviceLost("the synthesizer on " + port_ + " does not answer");
-        return false;
-    }
-    lastReopen_ = {};
-    lost_ = false;
-    return true;
-}
-
-bool Session::Gone() {
-    if (lost_) return true;
-    if (!watch_ || !watch_->Gone()) return false;
-    DeviceLost("the synthesizer's port " + port_ + " has gone");
-    return true;
+void Session::ReadDevice(const speech::Engine& engine) {
+    profile_ = engine.Profile();
+    voices_ = profile_.voices;
+    languages_ = profile_.languages;
+    ranges_.min_speed = profile_.speed.min;
+    ranges_.max_speed = profile_.speed.max;
+    ranges_.min_pitch = profile_.pitch.min;
+    ranges_.max_pitch = profile_.pitch.max;
+    ranges_.min_volume = profile_.volume.min;
+    ranges_.max_volume = profile_.volume.max;
+    ranges_.upper_case_pitch_increment = profile_.upperCasePitchIncrement;
+    settings_ = engine.Settings();
 }
 
 Session::Requests Session::TakeRequests(std::optional<Clock::time_point> until, bool paused) {
@@ -211,35 +136,31 @@ Session::Requests Session::TakeRequests(std::optional<Clock::time_point> until, 
     return taken;
 }
 
-void Session::Speaking() {
-    SpeechRunner runner(synthesizer_, LineSpeedOf(ResolvePortName(port_).description), *this);
+void Session::Speaking(speech::Engine& engine) {
+    engine_ = &engine;
     std::optional<Clock::time_point> until;
     bool paused = false;
     while (true) {
         Requests requests = TakeRequests(until, paused);
         if (requests.quit) break;
         try {
-            const bool wasLost = lost_;
-            if (requests.stop || Gone()) runner.Stop();
-            if (requests.paused && !paused) runner.Pause();
-            if (!requests.paused && paused) runner.Resume();
+            if (requests.stop) engine.Stop();
+            if (requests.paused && !paused) engine.Pause();
+            if (!requests.paused && paused) engine.Resume();
             paused = requests.paused;
             for (Sequence& sequence : requests.sequences) {
-                if (lost_) {
-                    // Just found gone: the event told of this speech too.
-                    if (!wasLost || !Reopen()) continue;
-                    runner.ForgetDevice();
-                }
-                runner.Add(sequence.generation, std::move(sequence.pieces));
+                engine.SetSettings(sequence.settings);
+                engine.Give(std::move(sequence.sequence));
             }
-            until = runner.Run(Clock::now());
+            until = engine.Run(Clock::now());
         } catch (const std::exception& error) {
-            runner.Stop();
+            engine.Stop();
             DeviceLost(std::string("speech was dropped: ") + error.what());
             until.reset();
         }
     }
-    runner.Stop();
+    engine.Close();
+    engine_ = nullptr;
 }
 
 std::vector<std::string> Session::Voices() const {
@@ -258,22 +179,12 @@ talvern_host_settings Session::Settings() const {
 }
 
 int32_t Session::SetVoice(const std::string& name) {
-    const VoiceDefaults* found = nullptr;
-    for (const VoiceDefaults& voice : voices_) {
-        if (EqualsIgnoringCase(voice.name, name)) found = &voice;
-    }
-    // As the driver finds voices: by the beginning of the name.
-    for (const VoiceDefaults& voice : voices_) {
-        if (found == nullptr && !name.empty() && StartsWithIgnoringCase(voice.name, name)) found = &voice;
-    }
+    const VoiceDefaults* found = speech::FindVoice(profile_, name);
     if (found == nullptr) {
         return Fail(TALVERN_HOST_ERROR_UNKNOWN_VOICE, "the synthesizer has no voice \"" + name + "\"");
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    settings_.voice = found->name;
-    if (found->speed >= 0) settings_.speed = Held(found->speed, ranges_.min_speed, ranges_.max_speed);
-    if (found->pitch >= 0) settings_.pitch = Held(found->pitch, ranges_.min_pitch, ranges_.max_pitch);
-    if (found->volume >= 0) settings_.volume = Held(found->volume, ranges_.min_volume, ranges_.max_volume);
+    settings_ = speech::WithVoice(settings_, *found, profile_);
     return Succeed();
 }
 
@@ -285,7 +196,8 @@ int32_t Session::SetLanguage(const std::string& language) {
     return Succeed();
 }
 
-int32_t Session::SetNumber(int32_t value, int32_t min, int32_t max, const char* what, int32_t VoiceSettings::*field) {
+int32_t Session::SetNumber(int32_t value, int32_t min, int32_t max, const char* what,
+                           int32_t speech::VoiceSettings::*field) {
     if (value < min || value > max) {
         return Fail(TALVERN_HOST_ERROR_ARGUMENT, std::string(what) + " " + std::to_string(value) + " is outside " +
                                                      std::to_string(min) + " to " + std::to_string(max));
@@ -296,24 +208,23 @@ int32_t Session::SetNumber(int32_t value, int32_t min, int32_t max, const char* 
 }
 
 int32_t Session::SetSpeed(int32_t speed) {
-    return SetNumber(speed, ranges_.min_speed, ranges_.max_speed, "speed", &VoiceSettings::speed);
+    return SetNumber(speed, ranges_.min_speed, ranges_.max_speed, "speed", &speech::VoiceSettings::speed);
 }
 int32_t Session::SetPitch(int32_t pitch) {
-    return SetNumber(pitch, ranges_.min_pitch, ranges_.max_pitch, "pitch", &VoiceSettings::pitch);
+    return SetNumber(pitch, ranges_.min_pitch, ranges_.max_pitch, "pitch", &speech::VoiceSettings::pitch);
 }
 int32_t Session::SetVolume(int32_t volume) {
-    return SetNumber(volume, ranges_.min_volume, ranges_.max_volume, "volume", &VoiceSettings::volume);
+    return SetNumber(volume, ranges_.min_volume, ranges_.max_volume, "volume", &speech::VoiceSettings::volume);
 }
 
-int32_t Session::CapitalPitch(int32_t pitch) const {
-    const PitchRange range{static_cast<uint16_t>(ranges_.min_pitch), static_cast<uint16_t>(ranges_.max_pitch)};
-    return CapitalLetterPitch(static_cast<uint16_t>(pitch), static_cast<uint16_t>(ranges_.upper_case_pitch_increment),
-                              range)
-        .during;
-}
-
-int32_t Session::CheckItem(const talvern_host_item& item, SpeechItem& copy) const {
-    copy = {item.kind, item.value, {}};
+int32_t Session::CheckItem(const talvern_host_item& item, speech::Item& copy) const {
+    using Kind = speech::Item::Kind;
+    static constexpr Kind kKinds[] = {Kind::Text,     Kind::Mark,  Kind::CapitalPitch, Kind::CharacterMode, Kind::Break,
+                                      Kind::Language, Kind::Speed, Kind::Volume,       Kind::Pitch};
+    if (item.kind >= TALVERN_HOST_ITEM_TEXT && item.kind <= TALVERN_HOST_ITEM_PITCH) {
+        copy.kind = kKinds[item.kind - TALVERN_HOST_ITEM_TEXT];
+    }
+    copy.value = item.value;
     const auto outside = [&](const char* what, uint32_t min, uint32_t max) -> int32_t {
         if (item.value >= min && item.value <= max) return TALVERN_HOST_OK;
         return Fail(TALVERN_HOST_ERROR_ARGUMENT, std::string("a ") + what + " item's value " +
@@ -349,29 +260,22 @@ int32_t Session::CheckItem(const talvern_host_item& item, SpeechItem& copy) cons
 }
 
 int32_t Session::Speak(const talvern_host_item* items, size_t count) {
-    std::vector<SpeechItem> copies(count);
+    speech::Sequence sequence;
+    sequence.items.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const int32_t status = CheckItem(items[i], copies[i]);
+        const int32_t status = CheckItem(items[i], sequence.items[i]);
         if (status != TALVERN_HOST_OK) return status;
     }
-    VoiceSettings start;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        start = settings_;
-    }
-    PlanRules rules;
-    rules.deviceText = [](std::string_view text) { return ToDeviceText(text); };
-    rules.capitalPitch = [this](int32_t pitch) { return CapitalPitch(pitch); };
-    std::vector<SpeechPiece> pieces = PlanSequence(copies, start, rules);
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.sequences.push_back({generation_, std::move(pieces)});
+    sequence.id = ++lastSequence_;
+    requests_.sequences.push_back({settings_, std::move(sequence)});
     wake_.notify_all();
     return Succeed();
 }
 
 void Session::Stop() {
     std::unique_lock<std::mutex> lock(mutex_);
-    ++generation_;
+    firstCurrent_ = lastSequence_ + 1;
     requests_.sequences.clear();
     requests_.stop = true;
     requests_.paused = false;
@@ -397,14 +301,14 @@ void Session::Resume() {
     wake_.notify_all();
 }
 
-void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const std::string& message) {
+void Session::Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std::string& message) {
     if (callback_ == nullptr) return;
     const std::string line = OneLine(message);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (generation != generation_) return;
+        if (sequence < firstCurrent_) return;
         // Done only when nothing more has been given.
-        if (kind == TALVERN_HOST_EVENT_DONE && !requests_.sequences.empty()) return;
+        if (kind == TALVERN_HOST_EVENT_DONE && (!requests_.sequences.empty() || !engine_->Idle())) return;
         ++callbacksBegun_;
     }
     ++callbackDepth;
@@ -417,20 +321,23 @@ void Session::Deliver(uint64_t generation, int32_t kind, uint32_t value, const s
     callbackEnded_.notify_all();
 }
 
-void Session::MarkReached(uint64_t generation, uint32_t mark) {
-    Deliver(generation, TALVERN_HOST_EVENT_MARK, mark, "");
+void Session::MarkReached(uint64_t sequence, uint32_t mark) { Deliver(sequence, TALVERN_HOST_EVENT_MARK, mark, ""); }
+
+void Session::SequenceDone(uint64_t sequence) { Deliver(sequence, TALVERN_HOST_EVENT_DONE, 0, ""); }
+
+// Speech given while the device is lost, and speech the device stopped
+// speaking, is dropped with the host told why.
+void Session::SequenceDropped(uint64_t sequence, const std::vector<uint32_t>&, const std::string& why) {
+    Deliver(sequence, TALVERN_HOST_EVENT_DEVICE_LOST, 0, why.c_str());
 }
 
-void Session::SequenceDone(uint64_t generation) { Deliver(generation, TALVERN_HOST_EVENT_DONE, 0, ""); }
-
 void Session::DeviceLost(const std::string& message) {
-    lost_ = true;
-    uint64_t generation;
+    uint64_t current;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        generation = generation_;
+        current = firstCurrent_;
     }
-    Deliver(generation, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
+    Deliver(current, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
 }
 
 }  // namespace host::c_api

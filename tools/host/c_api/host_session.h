@@ -15,15 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "port/device_watch.h"
 #include "driver/driver_synthesizer.h"
-#include "speech/sequence_plan.h"
-#include "speech/speech_runner.h"
+#include "speech/engine.h"
 #include "talvern_host.h"
 
 namespace host::c_api {
 
-class Session final : private SpeechEvents {
+class Session final : private speech::Listener {
 public:
     // Loads the library, opens the port and reads what the device offers,
     // on the session's thread; a status, with the message set on failure.
@@ -62,8 +60,8 @@ private:
         std::string message;
     };
     struct Sequence {
-        uint64_t generation;
-        std::vector<SpeechPiece> pieces;
+        speech::VoiceSettings settings;  // the session's when it was given
+        speech::Sequence sequence;       // its id: a number counted up
     };
     // What the host has asked of the session's thread since it last looked.
     struct Requests {
@@ -77,29 +75,25 @@ private:
     void Run(const std::string& libraryPath);
     // How the opening went, for Open, which waits for it.
     void Tell(Opening opening);
-    Opening OpenPort();
-    void ReadDevice();
+    Opening OpenPort(speech::Engine& engine);
+    void ReadDevice(const speech::Engine& engine);
     // Runs speech until the host closes the session.
-    void Speaking();
-    // Opens the port again after the device was lost; false, with the host
-    // told, when it is still gone.
-    bool Reopen();
-    // True once the port's device has gone, told the host once.
-    bool Gone();
+    void Speaking(speech::Engine& engine);
     // Waits for a request, or until `until` when given; what is asked for.
-    Requests TakeRequests(std::optional<SpeechRunner::Clock::time_point> until, bool paused);
+    Requests TakeRequests(std::optional<speech::Clock::time_point> until, bool paused);
 
-    int32_t SetNumber(int32_t value, int32_t min, int32_t max, const char* what, int32_t VoiceSettings::*field);
-    int32_t CheckItem(const talvern_host_item& item, SpeechItem& copy) const;
-    int32_t CapitalPitch(int32_t pitch) const;
+    int32_t SetNumber(int32_t value, int32_t min, int32_t max, const char* what,
+                      int32_t speech::VoiceSettings::*field);
+    int32_t CheckItem(const talvern_host_item& item, speech::Item& copy) const;
 
-    void MarkReached(uint64_t generation, uint32_t mark) override;
-    void SequenceDone(uint64_t generation) override;
+    void MarkReached(uint64_t sequence, uint32_t mark) override;
+    void SequenceDone(uint64_t sequence) override;
+    void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) override;
     void DeviceLost(const std::string& message) override;
-    // Calls the host's callback unless a stop has overtaken `generation`.
-    void Deliver(uint64_t generation, int32_t kind, uint32_t value, const std::string& message);
+    // Calls the host's callback unless a stop has overtaken `sequence`.
+    void Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std::string& message);
     // Waits for the callback in progress, if any and unless called from a
-    // callback; no later one begins once the generation has moved on.
+    // callback; no later one begins once a stop or close has moved the first current sequence on.
     void AwaitCallbackInProgress(std::unique_lock<std::mutex>& lock);
 
     const talvern_host_event_callback callback_;
@@ -108,6 +102,7 @@ private:
     // Read on the session's thread before Open returns; fixed afterwards.
     DriverSynthesizer synthesizer_;
     std::string port_;
+    DeviceProfile profile_;
     std::vector<VoiceDefaults> voices_;
     std::vector<std::string> languages_;
     talvern_host_settings ranges_{};
@@ -121,12 +116,12 @@ private:
     std::condition_variable callbackEnded_;
     Requests requests_;
     std::optional<Opening> opening_;
-    VoiceSettings settings_;  // what the next Speak starts from
-    uint64_t generation_ = 0;
-    // The session's thread only.
-    std::optional<DeviceWatch> watch_;  // while the port is open
-    bool lost_ = false;
-    SpeechRunner::Clock::time_point lastReopen_;
+    speech::VoiceSettings settings_;  // what the next Speak starts from
+    uint64_t lastSequence_ = 0;
+    // Sequences numbered below this were given before the last stop.
+    uint64_t firstCurrent_ = 1;
+    // The session's thread only, while it speaks.
+    speech::Engine* engine_ = nullptr;
 
     std::thread thread_;
 };

@@ -24,6 +24,15 @@ struct Range {
     int32_t max = 0;
 };
 
+// The settings the driver read from its settings file at Open.
+struct DriverDefaults {
+    std::string voice;
+    std::string language;
+    int32_t speed = 0;
+    int32_t pitch = 0;
+    int32_t volume = 0;
+};
+
 // What the driver reports after Open; it does not change until the next Open.
 struct DeviceProfile {
     std::vector<VoiceDefaults> voices;
@@ -33,6 +42,7 @@ struct DeviceProfile {
     Range volume;
     // GetUpperCasePitchIncrement, for a capital letter's pitch (capital_pitch.h).
     uint16_t upperCasePitchIncrement = 0;
+    DriverDefaults defaults;
 };
 
 class Synthesizer {

@@ -1,68 +1,69 @@
 #include "speech/piece_writer.h"
 
-namespace host::c_api {
+namespace host::speech {
 
-std::string PieceWriter::Command(SpeechStep::Kind kind, int32_t value, uint64_t serial) {
-    switch (kind) {
-        case SpeechStep::Kind::Speed:
-            held_.speed = value;
-            held_.sentIn[kSpeed] = serial;
-            return synthesizer_.SpeedCommand(value);
-        case SpeechStep::Kind::Pitch:
-            held_.pitch = value;
-            held_.sentIn[kPitch] = serial;
-            return synthesizer_.PitchCommand(value);
-        case SpeechStep::Kind::Volume:
-            held_.volume = value;
-            held_.sentIn[kVolume] = serial;
-            return synthesizer_.VolumeCommand(value);
-        default: return {};
-    }
+void PieceWriter::Speak(const std::string& text, size_t& bytes) {
+    if (text.empty()) return;
+    synthesizer_.Speak(text);
+    bytes += text.size();
 }
 
-std::string PieceWriter::Establish(const VoiceSettings& wanted, uint64_t serial) {
+std::string PieceWriter::Commands(const VoiceSettings& wanted, uint64_t serial) {
     std::string commands;
-    if (!wanted.language.empty() && held_.language != wanted.language) {
-        commands += synthesizer_.LanguageCommand(wanted.language);
-        held_.language = wanted.language;
-        held_.sentIn[kLanguage] = serial;
-    }
-    // A voice brings its own speed, pitch and volume on the device.
-    const bool newVoice = !wanted.voice.empty() && held_.voice != wanted.voice;
-    if (newVoice) {
+    // The voice rule: a voice brings its own speed, pitch and volume on the
+    // device, so after one those are what the device holds no longer.
+    if (!wanted.voice.empty() && held_.voice != wanted.voice) {
         commands += synthesizer_.VoiceCommand(wanted.voice);
         held_.voice = wanted.voice;
         held_.sentIn[kVoice] = serial;
+        held_.speed.reset();
+        held_.pitch.reset();
+        held_.volume.reset();
     }
-    if (newVoice || held_.speed != wanted.speed) commands += Command(SpeechStep::Kind::Speed, wanted.speed, serial);
-    if (newVoice || held_.pitch != wanted.pitch) commands += Command(SpeechStep::Kind::Pitch, wanted.pitch, serial);
-    if (newVoice || held_.volume != wanted.volume) {
-        commands += Command(SpeechStep::Kind::Volume, wanted.volume, serial);
-    }
+    const auto number = [&](std::optional<int32_t>& held, int32_t value, Setting setting, auto command) {
+        if (held == value) return;
+        commands += (synthesizer_.*command)(value);
+        held = value;
+        held_.sentIn[setting] = serial;
+    };
+    number(held_.speed, wanted.speed, kSpeed, &Synthesizer::SpeedCommand);
+    number(held_.pitch, wanted.pitch, kPitch, &Synthesizer::PitchCommand);
+    number(held_.volume, wanted.volume, kVolume, &Synthesizer::VolumeCommand);
     return commands;
 }
 
-std::vector<std::string> PieceWriter::Render(const SpeechPiece& piece, uint64_t serial,
-                                             const std::string& indexCommand) {
-    std::vector<std::string> texts;
-    std::string text = Establish(piece.start, serial);
-    for (const SpeechStep& step : piece.steps) {
-        if (step.kind == SpeechStep::Kind::Text) {
-            text += step.text;
-        } else if (step.kind == SpeechStep::Kind::Language) {
-            if (!text.empty()) texts.push_back(std::move(text));
-            text = synthesizer_.LanguageCommand(step.text);
-            held_.language = step.text;
-            held_.sentIn[kLanguage] = serial;
-        } else {
-            text += Command(step.kind, step.value, serial);
-        }
+size_t PieceWriter::Establish(const VoiceSettings& wanted, uint64_t serial) {
+    size_t bytes = 0;
+    std::string text;
+    if (!wanted.language.empty() && held_.language != wanted.language) {
+        text = synthesizer_.LanguageCommand(wanted.language);
+        held_.language = wanted.language;
+        held_.sentIn[kLanguage] = serial;
     }
-    // A clause's end before a silence and at the end, so that a device that
-    // waits for one says everything.
-    if (piece.endsSequence || piece.breakMs != 0) text += synthesizer_.FlushCommand();
-    texts.push_back(text + indexCommand);
-    return texts;
+    Speak(text + Commands(wanted, serial), bytes);
+    return bytes;
+}
+
+size_t PieceWriter::Write(const SpeechPiece& piece, uint64_t serial, const std::string& indexCommand) {
+    size_t bytes = 0;
+    std::string text;
+    for (const SpeechText& part : piece.texts) {
+        const VoiceSettings& wanted = part.settings;
+        if (!wanted.language.empty() && held_.language != wanted.language) {
+            // The driver takes the language's character table when it
+            // builds the command and translates a whole text with the table
+            // it holds: what came before goes first.
+            Speak(text, bytes);
+            text = synthesizer_.LanguageCommand(wanted.language);
+            held_.language = wanted.language;
+            held_.sentIn[kLanguage] = serial;
+        }
+        text += Commands(wanted, serial);
+        text += part.text;
+    }
+    if (EndsClause(piece)) text += synthesizer_.FlushCommand();
+    Speak(text + indexCommand, bytes);
+    return bytes;
 }
 
 void PieceWriter::Stopped(uint64_t lastReached) {
@@ -73,4 +74,4 @@ void PieceWriter::Stopped(uint64_t lastReached) {
     if (held_.sentIn[kVolume] > lastReached) held_.volume.reset();
 }
 
-}  // namespace host::c_api
+}  // namespace host::speech

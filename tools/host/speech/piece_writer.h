@@ -1,32 +1,42 @@
-// Turns planned pieces into the texts the driver's Speak is given, through
-// its command builders, and keeps what the device was told: a setting goes
-// out only where the device may hold another. Speech stopped before the
-// device reached a piece may have taken that piece's commands with it.
+// Writes planned pieces to the driver through its command builders, and
+// keeps what the device was told: a setting goes out only where the device
+// may hold another, in front of the text that needs it. The voice rule and
+// the flush rule are here. Speech stopped before the device reached a piece
+// may have taken that piece's commands with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "speech/sequence_plan.h"
 #include "driver/synthesizer.h"
+#include "speech/sequence_plan.h"
+#include "speech/voice_settings.h"
 
-namespace host::c_api {
+namespace host::speech {
 
 class PieceWriter {
 public:
     explicit PieceWriter(Synthesizer& synthesizer) : synthesizer_(synthesizer) {}
 
-    // The texts for piece number `serial` (counted up by the caller), its
-    // index command `indexCommand` last. A language change ends a text: the
-    // driver takes the language's character table when it builds the
-    // command, and translates a whole text with the table it holds.
-    std::vector<std::string> Render(const SpeechPiece& piece, uint64_t serial, const std::string& indexCommand);
+    // Speaks piece number `serial` (counted up by the caller, from 1), with
+    // `indexCommand` last; the bytes written.
+    size_t Write(const SpeechPiece& piece, uint64_t serial, const std::string& indexCommand);
+    // Speaks what gives the device `wanted` where it may hold another, as
+    // part of piece `serial` (0: before every piece); the bytes written.
+    size_t Establish(const VoiceSettings& wanted, uint64_t serial);
     // The device was silenced having reached the pieces up to `lastReached`.
     void Stopped(uint64_t lastReached);
     // The device may hold anything (a new port, a device back after a loss).
     void Forget() { held_ = {}; }
+
+    // The flush rule: a clause's end before a silence, where the plan asks
+    // for one and at the end of a sequence, so that a device that waits for
+    // one says everything, and says it before what follows.
+    static bool EndsClause(const SpeechPiece& piece) {
+        return piece.endsSequence || piece.breakMs != 0 || piece.clauseEnd;
+    }
 
 private:
     enum Setting { kLanguage, kVoice, kSpeed, kPitch, kVolume, kSettings };
@@ -36,12 +46,12 @@ private:
         uint64_t sentIn[kSettings] = {};  // the piece that last sent each
     };
 
-    // The commands that give the device `wanted` where it may differ.
-    std::string Establish(const VoiceSettings& wanted, uint64_t serial);
-    std::string Command(SpeechStep::Kind kind, int32_t value, uint64_t serial);
+    // The commands for `wanted` that do not change the language.
+    std::string Commands(const VoiceSettings& wanted, uint64_t serial);
+    void Speak(const std::string& text, size_t& bytes);
 
     Synthesizer& synthesizer_;
     Held held_;
 };
 
-}  // namespace host::c_api
+}  // namespace host::speech

@@ -1,50 +1,67 @@
 #include "speech/sequence_plan.h"
 
-#include "talvern_host.h"
+#include <string_view>
+
+#include "speech/capital_pitch.h"
+#include "text/device_text.h"
+#include "text/language_table.h"
 #include "text/text_encoding.h"
 
-namespace host::c_api {
+namespace host::speech {
 
 namespace {
+
+// The characters apart, each spoken on its own; white space between them is
+// not spoken.
+std::string OneByOne(std::string_view utf8) {
+    std::string spaced;
+    while (!utf8.empty()) {
+        const std::optional<char32_t> c = TakeUtf8(utf8);
+        if (!c || *c == ' ' || (*c >= '\t' && *c <= '\r')) continue;
+        if (!spaced.empty()) spaced += ' ';
+        AppendUtf8(spaced, *c);
+    }
+    return spaced;
+}
 
 // Builds the pieces item by item. A mark belongs to the text before it: the
 // piece it ends closes only when something follows.
 class Planner {
 public:
-    Planner(const VoiceSettings& start, const PlanRules& rules)
-        : rules_(rules), basePitch_(start.pitch), device_(start), sequenceStart_(start) {
-        piece_.start = start;
+    Planner(uint64_t sequence, const VoiceSettings& session, const DeviceProfile& profile, size_t pieceBytes)
+        : sequence_(sequence), session_(session), profile_(profile), pieceBytes_(pieceBytes), inForce_(session),
+          basePitch_(session.pitch) {
+        piece_.sequence = sequence;
     }
 
-    void Add(const SpeechItem& item) {
+    void Add(const Item& item) {
         switch (item.kind) {
-            case TALVERN_HOST_ITEM_TEXT: return AddText(item.text);
-            case TALVERN_HOST_ITEM_MARK:
-                piece_.marks.push_back(item.value);
-                return;
-            case TALVERN_HOST_ITEM_CAPITAL_PITCH:
+            case Item::Kind::Text: return AddText(item.text);
+            case Item::Kind::Mark: piece_.marks.push_back(item.value); return;
+            case Item::Kind::CapitalPitch:
                 capitals_ = item.value != 0;
                 return SetPitch();
-            case TALVERN_HOST_ITEM_CHARACTER_MODE:
-                characters_ = item.value != 0;
-                return;
-            case TALVERN_HOST_ITEM_BREAK:
-                piece_.breakMs += item.value;
+            case Item::Kind::CharacterMode: characters_ = item.value != 0; return;
+            case Item::Kind::Break:
+                if (item.value == 0) {
+                    if (piece_.texts.empty() && piece_.marks.empty()) return;
+                    piece_.clauseEnd = true;
+                } else {
+                    piece_.breakMs += item.value;
+                }
                 return Close();
-            case TALVERN_HOST_ITEM_LANGUAGE: {
-                const std::string& name = item.text.empty() ? sequenceStart_.language : item.text;
-                if (name == device_.language) return;
-                Append({SpeechStep::Kind::Language, name, 0});
-                device_.language = name;
+            case Item::Kind::Language:
+                if (item.text.empty()) {
+                    inForce_.language = session_.language;
+                } else if (const auto name = FindDeviceLanguage(item.text, profile_.languages)) {
+                    inForce_.language = *name;
+                }
                 return;
-            }
-            case TALVERN_HOST_ITEM_SPEED: return Set(SpeechStep::Kind::Speed, item.value, device_.speed);
-            case TALVERN_HOST_ITEM_VOLUME:
-                return Set(SpeechStep::Kind::Volume, item.value, device_.volume);
-            case TALVERN_HOST_ITEM_PITCH:
-                basePitch_ = static_cast<int32_t>(item.value);
+            case Item::Kind::Speed: inForce_.speed = Held(item.value, profile_.speed); return;
+            case Item::Kind::Volume: inForce_.volume = Held(item.value, profile_.volume); return;
+            case Item::Kind::Pitch:
+                basePitch_ = Held(item.value, profile_.pitch);
                 return SetPitch();
-            default: return;
         }
     }
 
@@ -59,45 +76,49 @@ public:
     }
 
 private:
+    static int32_t Held(uint32_t value, Range range) {
+        return HeldIn(value > uint32_t{INT32_MAX} ? INT32_MAX : static_cast<int32_t>(value), range);
+    }
+
     static bool Empty(const SpeechPiece& piece) {
-        return piece.steps.empty() && piece.marks.empty() && piece.breakMs == 0;
+        return piece.texts.empty() && piece.marks.empty() && piece.breakMs == 0;
     }
 
     void Close() {
         pieces_.push_back(std::move(piece_));
         piece_ = SpeechPiece{};
-        piece_.start = device_;
-    }
-
-    // Content after a mark or a break begins a new piece, which starts from
-    // the device's settings before the step.
-    void Append(SpeechStep step) {
-        if (!piece_.marks.empty() || piece_.breakMs != 0) Close();
-        piece_.textBytes += step.text.size();
-        piece_.steps.push_back(std::move(step));
-    }
-
-    void Set(SpeechStep::Kind kind, uint32_t value, int32_t& device) {
-        const auto wanted = static_cast<int32_t>(value);
-        if (device == wanted) return;
-        Append({kind, {}, wanted});
-        device = wanted;
+        piece_.sequence = sequence_;
     }
 
     void SetPitch() {
-        const int32_t wanted = capitals_ ? rules_.capitalPitch(basePitch_) : basePitch_;
-        if (wanted == device_.pitch) return;
-        Append({SpeechStep::Kind::Pitch, {}, wanted});
-        device_.pitch = wanted;
+        inForce_.pitch = capitals_ ? CapitalLetterPitch(static_cast<uint16_t>(basePitch_),
+                                                        profile_.upperCasePitchIncrement,
+                                                        {static_cast<uint16_t>(profile_.pitch.min),
+                                                         static_cast<uint16_t>(profile_.pitch.max)})
+                                         .during
+                                   : basePitch_;
+    }
+
+    // Text after a mark or a break begins a new piece; text in the settings
+    // of the text before it joins that.
+    void Append(std::string_view text) {
+        if (!piece_.marks.empty()) Close();
+        piece_.textBytes += text.size();
+        if (!piece_.texts.empty() && piece_.texts.back().settings == inForce_) {
+            piece_.texts.back().text += text;
+        } else {
+            piece_.texts.push_back({inForce_, std::string(text)});
+        }
     }
 
     void AddText(const std::string& utf8) {
-        std::string text = rules_.deviceText(characters_ ? OneByOne(utf8) : utf8);
+        const std::string whole = ToDeviceText(characters_ ? OneByOne(utf8) : utf8);
+        std::string_view text = whole;
         // Cut at spaces while the piece would grow past its size.
-        while (piece_.textBytes + text.size() > rules_.pieceBytes) {
-            const size_t room = piece_.textBytes < rules_.pieceBytes ? rules_.pieceBytes - piece_.textBytes : 0;
+        while (piece_.textBytes + text.size() > pieceBytes_) {
+            const size_t room = piece_.textBytes < pieceBytes_ ? pieceBytes_ - piece_.textBytes : 0;
             size_t cut = text.rfind(' ', room);
-            if (cut == std::string::npos || cut == 0) {
+            if (cut == std::string_view::npos || cut == 0) {
                 // No space within the room: a piece that holds text already
                 // closes; a word longer than a piece goes whole.
                 if (piece_.textBytes != 0) {
@@ -105,32 +126,21 @@ private:
                     continue;
                 }
                 cut = text.find(' ', 1);
-                if (cut == std::string::npos) break;
+                if (cut == std::string_view::npos) break;
             }
-            Append({SpeechStep::Kind::Text, text.substr(0, cut + 1), 0});
-            text.erase(0, cut + 1);
+            Append(text.substr(0, cut + 1));
+            text.remove_prefix(cut + 1);
             Close();
         }
-        if (!text.empty()) Append({SpeechStep::Kind::Text, std::move(text), 0});
+        if (!text.empty()) Append(text);
     }
 
-    // The characters apart, each spoken on its own; white space between
-    // them is not spoken.
-    static std::string OneByOne(std::string_view utf8) {
-        std::string spaced;
-        while (!utf8.empty()) {
-            const std::optional<char32_t> c = TakeUtf8(utf8);
-            if (!c || *c == ' ' || (*c >= '\t' && *c <= '\r')) continue;
-            if (!spaced.empty()) spaced += ' ';
-            AppendUtf8(spaced, *c);
-        }
-        return spaced;
-    }
-
-    const PlanRules& rules_;
-    int32_t basePitch_;     // what the sequence has asked for, capitals aside
-    VoiceSettings device_;  // what the device is to speak with now
-    const VoiceSettings sequenceStart_;
+    const uint64_t sequence_;
+    const VoiceSettings& session_;
+    const DeviceProfile& profile_;
+    const size_t pieceBytes_;
+    VoiceSettings inForce_;  // what the text that follows is spoken with
+    int32_t basePitch_;      // what the sequence has asked for, capitals aside
     bool capitals_ = false;
     bool characters_ = false;
     SpeechPiece piece_;
@@ -139,11 +149,11 @@ private:
 
 }  // namespace
 
-std::vector<SpeechPiece> PlanSequence(const std::vector<SpeechItem>& items, const VoiceSettings& start,
-                                      const PlanRules& rules) {
-    Planner planner(start, rules);
-    for (const SpeechItem& item : items) planner.Add(item);
+std::vector<SpeechPiece> PlanSequence(const Sequence& sequence, const VoiceSettings& session,
+                                      const DeviceProfile& profile, size_t pieceBytes) {
+    Planner planner(sequence.id, session, profile, pieceBytes == 0 ? 1 : pieceBytes);
+    for (const Item& item : sequence.items) planner.Add(item);
     return planner.Finish();
 }
 
-}  // namespace host::c_api
+}  // namespace host::speech

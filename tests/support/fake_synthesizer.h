@@ -1,8 +1,16 @@
-// A synthesizer for the module's tests: records what it is sent and speaks
-// index marks only when the test says so, as the driver would report them.
+// The synthesizer for the hosts' tests: records what it is sent, in readable
+// stand-ins for the driver's commands ("<i7>", "<w5>", ...), and answers
+// position queries as the driver does: the last mark number sent less the
+// marks still pending, nothing once stopped until a mark is sent. The device
+// speaks its marks when the test says so, or, given a clock, at a steady
+// pace on it. Safe to use from a test's thread and a host's at once.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,17 +18,27 @@
 
 #include "driver/synthesizer.h"
 
-namespace speechd::testing {
+namespace fake {
 
 class FakeSynthesizer final : public host::Synthesizer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     FakeSynthesizer();
 
-    // What the driver reports after Open.
+    // Set before use. What the driver reports after Open.
     host::DeviceProfile profile;
     std::string loadError;
     bool loadThrows = false;  // Load throws, as a failed allocation would
     int32_t openResult = 0;
+    // Given, the device speaks `charactersPerSecond` on this clock, each
+    // text once the one before is said, and a mark once its text is.
+    std::function<Clock::time_point()> clock;
+    double charactersPerSecond = 16;
+    // Called at every query before it is answered, and at every Open (a
+    // test's clock may move).
+    std::function<void()> onQuery;
+    std::function<void()> onOpen;
 
     std::string Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;
@@ -31,7 +49,6 @@ public:
     void StopSpeech() override;
     std::optional<int32_t> QueryReachedIndex() override;
 
-    // Readable stand-ins for the driver's strings: "<i7>", "<w5>", ...
     std::string IndexCommand(uint16_t number) override { return "<i" + std::to_string(number) + ">"; }
     std::string SpeedCommand(int32_t speed) override { return "<w" + std::to_string(speed) + ">"; }
     std::string PitchCommand(int32_t pitch) override { return "<f" + std::to_string(pitch) + ">"; }
@@ -52,12 +69,21 @@ public:
     // marks in all; false when it was not.
     bool WaitForMarksSent(int count);
     std::vector<std::string> Sent();  // every Speak's text, StopSpeech as "<stop>"
+    std::string Written();            // the same, joined
+    void ClearSent();
+    int MarksSent();
+    int Queries();
+    // With a clock: when the device spoke each mark sent, in order.
+    std::vector<Clock::time_point> MarkTimes();
     std::string LoadedLibrary();
     std::string OpenedPort();
+    int Opens();
     bool Closed();
 
 private:
-    std::mutex mutex_;
+    int PendingLocked() const;
+
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> sent_;
     std::string library_;
@@ -65,6 +91,13 @@ private:
     int32_t lastIndex_ = 0;
     int pending_ = 0;
     int marksSent_ = 0;
+    int queries_ = 0;
+    int opens_ = 0;
+    // With a clock: when the pending marks are spoken, and when the device
+    // has said all it was given.
+    std::deque<Clock::time_point> spokenAt_;
+    std::vector<Clock::time_point> markTimes_;
+    Clock::time_point saidAll_;
     bool answering_ = true;
     bool blocked_ = false;
     bool failing_ = false;
@@ -72,4 +105,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace speechd::testing
+}  // namespace fake

@@ -1,10 +1,10 @@
 #include "fake_synthesizer.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
-namespace speechd::testing {
+namespace fake {
 
 FakeSynthesizer::FakeSynthesizer() {
     profile.voices = {{"John", 5, 8, 9}, {"Henry", 5, 6, 9}, {"Sidney", 5, 9, 9},
@@ -14,6 +14,7 @@ FakeSynthesizer::FakeSynthesizer() {
     profile.pitch = {0, 15};
     profile.volume = {0, 15};
     profile.upperCasePitchIncrement = 4;
+    profile.defaults = {"John", "U S English", 5, 8, 9};
 }
 
 std::string FakeSynthesizer::Load(const std::string& libraryPath) {
@@ -24,8 +25,11 @@ std::string FakeSynthesizer::Load(const std::string& libraryPath) {
 }
 
 int32_t FakeSynthesizer::Open(const std::string& portDescription) {
+    if (onOpen) onOpen();
     std::lock_guard<std::mutex> lock(mutex_);
     port_ = portDescription;
+    ++opens_;
+    closed_ = false;
     return openResult;
 }
 
@@ -42,11 +46,24 @@ void FakeSynthesizer::Speak(const std::string& text) {
     stuck_ = false;
     if (failing_) throw std::bad_alloc();
     sent_.push_back(text);
+    const Clock::time_point now = clock ? clock() : Clock::time_point();
+    saidAll_ = std::max(saidAll_, now);
     // As the driver does: every mark counts, the last one's number is kept.
-    for (size_t at = text.find("<i"); at != std::string::npos; at = text.find("<i", at + 1)) {
-        lastIndex_ = std::atoi(text.c_str() + at + 2);
-        ++pending_;
-        ++marksSent_;
+    // Text outside the stand-ins takes its time to say.
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] != '<') {
+            saidAll_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / charactersPerSecond));
+            ++at;
+            continue;
+        }
+        const size_t end = text.find('>', at);
+        if (text.compare(at, 2, "<i") == 0) {
+            lastIndex_ = std::atoi(text.c_str() + at + 2);
+            ++pending_;
+            ++marksSent_;
+            if (clock) spokenAt_.push_back(saidAll_);
+        }
+        at = end == std::string::npos ? text.size() : end + 1;
     }
     changed_.notify_all();
 }
@@ -56,11 +73,29 @@ void FakeSynthesizer::StopSpeech() {
     sent_.push_back("<stop>");
     lastIndex_ = 0;
     pending_ = 0;
+    spokenAt_.clear();
+    saidAll_ = clock ? clock() : Clock::time_point();
     changed_.notify_all();
 }
 
+int FakeSynthesizer::PendingLocked() const {
+    if (!clock) return pending_;
+    const Clock::time_point now = clock();
+    return static_cast<int>(std::count_if(spokenAt_.begin(), spokenAt_.end(), [&](auto at) { return at > now; }));
+}
+
 std::optional<int32_t> FakeSynthesizer::QueryReachedIndex() {
+    if (onQuery) onQuery();
     std::lock_guard<std::mutex> lock(mutex_);
+    ++queries_;
+    if (clock) {
+        const Clock::time_point now = clock();
+        while (!spokenAt_.empty() && spokenAt_.front() <= now) {
+            markTimes_.push_back(spokenAt_.front());
+            spokenAt_.pop_front();
+        }
+        pending_ = static_cast<int>(spokenAt_.size());
+    }
     if (!answering_ || lastIndex_ == 0) return std::nullopt;
     return lastIndex_ - pending_;
 }
@@ -103,6 +138,33 @@ std::vector<std::string> FakeSynthesizer::Sent() {
     return sent_;
 }
 
+std::string FakeSynthesizer::Written() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string joined;
+    for (const std::string& text : sent_) joined += text;
+    return joined;
+}
+
+void FakeSynthesizer::ClearSent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.clear();
+}
+
+int FakeSynthesizer::MarksSent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return marksSent_;
+}
+
+int FakeSynthesizer::Queries() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queries_;
+}
+
+std::vector<FakeSynthesizer::Clock::time_point> FakeSynthesizer::MarkTimes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return markTimes_;
+}
+
 std::string FakeSynthesizer::LoadedLibrary() {
     std::lock_guard<std::mutex> lock(mutex_);
     return library_;
@@ -113,9 +175,14 @@ std::string FakeSynthesizer::OpenedPort() {
     return port_;
 }
 
+int FakeSynthesizer::Opens() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return opens_;
+}
+
 bool FakeSynthesizer::Closed() {
     std::lock_guard<std::mutex> lock(mutex_);
     return closed_;
 }
 
-}  // namespace speechd::testing
+}  // namespace fake

@@ -1,0 +1,238 @@
+#include "speech/engine.h"
+
+#include <thread>
+#include <utility>
+
+#include "driver/driver_library.h"
+#include "port/device_watch.h"
+#include "port/line_speed.h"
+#include "port/port_name.h"
+#include "port/port_problem.h"
+#include "speech/reopen_rule.h"
+#include "speech/sequence_plan.h"
+#include "speech/speech_runner.h"
+#include "text/language_table.h"
+
+namespace host::speech {
+
+namespace {
+
+constexpr uint64_t kBitsPerByte = 10;
+// A device whose language list did not come within Open's wait is asked for
+// its position once that list has had the line's time to come in: about 64
+// bytes of it, and an index command, a query and its answer.
+constexpr uint64_t kLateBytes = 64 + 5 + 5 + 4;
+constexpr std::chrono::milliseconds kAnswerAllowance{200};
+// Open waits about this long for the list; on a faster line a device that
+// gave none has none to give.
+constexpr uint64_t kOpenWaitMs = 1000;
+
+uint64_t LineMs(uint64_t bytes, uint32_t bitsPerSecond) {
+    return bytes * kBitsPerByte * 1000 / (bitsPerSecond == 0 ? 9600 : bitsPerSecond);
+}
+
+}  // namespace
+
+class Engine::Impl final : private RunnerEvents {
+public:
+    Impl(Synthesizer& synthesizer, Listener& listener, EngineOptions options)
+        : synthesizer_(synthesizer),
+          listener_(listener),
+          options_(std::move(options)),
+          runner_(synthesizer, *this, RunnerOptions{options_.silenceLimitMs, options_.aheadBytes, options_.now}) {}
+
+    OpenResult Open(const std::string& port) {
+        Close();
+        port_ = port;
+        OpenResult result = Connect();
+        if (!result.opened()) return result;
+        if (!started_) settings_ = StartingSettings(profile_);
+        started_ = true;
+        runner_.Establish(settings_);
+        return result;
+    }
+
+    void Close() {
+        runner_.Stop();
+        if (open_) synthesizer_.Close();
+        watch_.reset();
+        open_ = lost_ = false;
+    }
+
+    bool IsOpen() const { return open_; }
+    const std::string& Port() const { return port_; }
+    const DeviceProfile& Profile() const { return profile_; }
+    const VoiceSettings& Settings() const { return settings_; }
+
+    void SetSettings(const VoiceSettings& wanted) {
+        if (wanted.voice.empty() || FindVoice(profile_, wanted.voice) != nullptr) {
+            const VoiceDefaults* voice = FindVoice(profile_, wanted.voice);
+            settings_.voice = voice != nullptr ? voice->name : std::string();
+        }
+        if (wanted.language.empty()) {
+            settings_.language.clear();
+        } else if (const auto language = FindDeviceLanguage(wanted.language, profile_.languages)) {
+            settings_.language = *language;
+        }
+        settings_.speed = HeldIn(wanted.speed, profile_.speed);
+        settings_.pitch = HeldIn(wanted.pitch, profile_.pitch);
+        settings_.volume = HeldIn(wanted.volume, profile_.volume);
+    }
+
+    void Give(Sequence sequence) {
+        std::vector<SpeechPiece> pieces = PlanSequence(sequence, settings_, profile_, options_.pieceBytes);
+        if (!open_ && lost_ && !options_.holdWhileLost && reopen_.Due(options_.now())) Reopen(false);
+        if (open_ || (lost_ && options_.holdWhileLost)) return runner_.Add(std::move(pieces));
+        Drop(std::move(pieces), lost_ ? loss_ : "the synthesizer's port is not open");
+    }
+
+    void Stop() { runner_.Stop(); }
+
+    void Pause() { runner_.Pause(); }
+    void Resume() { runner_.Resume(); }
+    bool Paused() const { return runner_.Paused(); }
+    bool Idle() const { return runner_.Idle(); }
+
+    std::optional<Clock::time_point> Run(Clock::time_point now) {
+        if (!open_) {
+            // Without holding, the device is looked for when speech comes.
+            if (!lost_ || !options_.holdWhileLost) return std::nullopt;
+            if (reopen_.Due(now)) Reopen(true);
+            if (!open_) return reopen_.NextAt();
+        }
+        if (watch_ && watch_->Gone()) {
+            Lose("the synthesizer's port " + port_ + " has gone");
+            return Run(now);
+        }
+        std::optional<Clock::time_point> next = runner_.Run(now);
+        switch (runner_.TakeStall()) {
+            case Stall::None: break;
+            case Stall::Silent:
+                Lose("the synthesizer on " + port_ + " has stopped answering");
+                return Run(options_.now());
+            case Stall::NoProgress:
+                Drop(runner_.TakeCurrentSequence(),
+                     "the synthesizer on " + port_ + " has stopped speaking: it reaches no mark");
+                return options_.now();
+        }
+        return next;
+    }
+
+private:
+    // The port opened and the synthesizer answering, its profile read: the
+    // speech given goes to it from the start of what the device had not
+    // reached.
+    OpenResult Connect() {
+        const PortName name = ResolvePortName(port_);
+        if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
+        const int32_t result = synthesizer_.Open(name.description);
+        if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
+        if (result != 0) {
+            return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+        }
+        const uint32_t bitsPerSecond = LineSpeedOf(name.description);
+        DeviceProfile profile = synthesizer_.Profile();
+        std::string note;
+        if (profile.languages.empty()) {
+            if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
+                synthesizer_.Close();
+                return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
+                                                   ": is it switched on, and are the line settings its own?"};
+            }
+            note = "the synthesizer on " + port_ + " answers, but its list of languages did not come within the "
+                   "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
+        }
+        profile_ = std::move(profile);
+        watch_.emplace(port_, name);
+        open_ = true;
+        runner_.Opened(bitsPerSecond);
+        return {OpenProblem::None, note};
+    }
+
+    // Whether the device answers a position query, on a line too slow for
+    // Open's wait: its answer is read by a second query, once everything on
+    // the line has had its time.
+    bool Answers(uint32_t bitsPerSecond) {
+        synthesizer_.Speak(synthesizer_.IndexCommand(1));
+        (void)synthesizer_.QueryReachedIndex();
+        std::this_thread::sleep_for(std::chrono::milliseconds(LineMs(kLateBytes, bitsPerSecond)) + kAnswerAllowance);
+        return synthesizer_.QueryReachedIndex().has_value();
+    }
+
+    // The re-open rule's attempt: the device is back once it answers, the
+    // session's settings written. A port that cannot be opened costs no
+    // wait for an answer, and counts as an attempt only where `always`.
+    void Reopen(bool always) {
+        const OpenProblem problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
+        if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
+        if (problem != OpenProblem::None) return;
+        lost_ = false;
+        runner_.Establish(settings_);
+        listener_.DeviceBack(port_);
+    }
+
+    void Lose(const std::string& why) {
+        loss_ = why;
+        if (options_.holdWhileLost) {
+            runner_.Closed();
+        } else {
+            runner_.TakeAll();
+        }
+        if (open_) synthesizer_.Close();
+        watch_.reset();
+        open_ = false;
+        lost_ = true;
+        reopen_.Lost();
+        listener_.DeviceLost(why);
+    }
+
+    // Tells the host of each sequence, with its marks not reported yet.
+    void Drop(std::vector<SpeechPiece> pieces, const std::string& why) {
+        std::vector<std::pair<uint64_t, std::vector<uint32_t>>> dropped;
+        for (const SpeechPiece& piece : pieces) {
+            if (piece.sequence == 0) continue;  // the engine's own
+            if (dropped.empty() || dropped.back().first != piece.sequence) dropped.push_back({piece.sequence, {}});
+            dropped.back().second.insert(dropped.back().second.end(), piece.marks.begin(), piece.marks.end());
+        }
+        for (const auto& [sequence, marks] : dropped) listener_.SequenceDropped(sequence, marks, why);
+    }
+
+    void Begun(uint64_t sequence) override { listener_.SequenceBegun(sequence); }
+    void MarkReached(uint64_t sequence, uint32_t mark) override { listener_.MarkReached(sequence, mark); }
+    void Done(uint64_t sequence) override { listener_.SequenceDone(sequence); }
+
+    Synthesizer& synthesizer_;
+    Listener& listener_;
+    const EngineOptions options_;
+    SpeechRunner runner_;
+    std::string port_;
+    DeviceProfile profile_;
+    VoiceSettings settings_;
+    bool started_ = false;  // the session's settings are its own, not the driver's
+    bool open_ = false;
+    bool lost_ = false;
+    std::string loss_;
+    std::optional<DeviceWatch> watch_;
+    ReopenRule reopen_;
+};
+
+Engine::Engine(Synthesizer& synthesizer, Listener& listener, EngineOptions options)
+    : impl_(std::make_unique<Impl>(synthesizer, listener, std::move(options))) {}
+Engine::~Engine() { impl_->Close(); }
+
+OpenResult Engine::Open(const std::string& port) { return impl_->Open(port); }
+void Engine::Close() { impl_->Close(); }
+bool Engine::IsOpen() const { return impl_->IsOpen(); }
+const std::string& Engine::Port() const { return impl_->Port(); }
+const DeviceProfile& Engine::Profile() const { return impl_->Profile(); }
+const VoiceSettings& Engine::Settings() const { return impl_->Settings(); }
+void Engine::SetSettings(const VoiceSettings& settings) { impl_->SetSettings(settings); }
+void Engine::Give(Sequence sequence) { impl_->Give(std::move(sequence)); }
+void Engine::Stop() { impl_->Stop(); }
+void Engine::Pause() { impl_->Pause(); }
+void Engine::Resume() { impl_->Resume(); }
+bool Engine::Paused() const { return impl_->Paused(); }
+bool Engine::Idle() const { return impl_->Idle(); }
+std::optional<Clock::time_point> Engine::Run(Clock::time_point now) { return impl_->Run(now); }
+
+}  // namespace host::speech
