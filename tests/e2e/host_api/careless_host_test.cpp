@@ -151,6 +151,65 @@ TEST_F(CarelessHost, TwoSessionsWhoseCallbacksStopEachOtherBothGoOnAndClose) {
     });
 }
 
+// Speak copies and checks its text on the caller's thread: its time grows
+// with the text's length, not with its square. Measured as a ratio of the
+// fastest of a few calls each, which a loaded machine slows alike.
+TEST_F(CarelessHost, SpeakTakesAHugeTextInTimeLinearInItsLength) {
+    const auto fastest = [&](const std::string& text) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const talvern_host_item item = Text(text.c_str());
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(talvern_host_speak(session, &item, 1), TALVERN_HOST_OK) << talvern_host_last_error();
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+            EXPECT_EQ(talvern_host_stop(session), TALVERN_HOST_OK);
+        }
+        return best;
+    };
+    std::string words;
+    while (words.size() < (1u << 20)) words += "word by word, ";
+    const double one = fastest(words);
+    std::string eightTimes;
+    for (int i = 0; i < 8; ++i) eightTimes += words;
+    const double eight = fastest(eightTimes);
+    EXPECT_LT(eight, 16 * one) << "1 MB took " << one << " s, 8 MB " << eight << " s";
+
+    // And the huge text is spoken.
+    const talvern_host_item item = Text(eightTimes.c_str());
+    emulator.Reset();
+    ASSERT_EQ(talvern_host_speak(session, &item, 1), TALVERN_HOST_OK);
+    EXPECT_TRUE(emulator.WaitFor([&] { return emulator.Spoken().find("word by word") != std::string::npos; }, 20000))
+        << emulator.Received().substr(0, 200);
+}
+
+// A close with speech queued to a device that does not answer returns at
+// once: before the device, which the test makes answer again two seconds
+// into the close, could answer anything.
+TEST_F(CarelessHost, CloseWithSpeechQueuedToASilentDeviceReturnsWhileItIsSilent) {
+    Silence();
+    ASSERT_EQ(SpeakMarked(session, "words to a device that has gone quiet", 1), TALVERN_HOST_OK);
+    ASSERT_EQ(log.WaitFor(TALVERN_HOST_EVENT_DEVICE_LOST, seconds(30)).size(), 1u);
+    for (uint32_t mark = 2; mark < 10; ++mark) ASSERT_EQ(SpeakMarked(session, "more words", mark), TALVERN_HOST_OK);
+
+    std::promise<void> closed;
+    std::future<void> closing = closed.get_future();
+    std::atomic<bool> answering{false};
+    std::thread wakeUp([&] {
+        if (closing.wait_for(seconds(2)) == std::future_status::ready) return;
+        answering = true;
+        emulator.SetIndexReply(ScriptedReply::Automatic());
+        emulator.SetLanguageReply(ScriptedReply::Automatic());
+    });
+    EXPECT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
+    closed.set_value();
+    const size_t events = log.Events().size();
+    session = nullptr;
+    wakeUp.join();
+    EXPECT_FALSE(answering) << "the close waited for the device";
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(log.Events().size(), events) << "events after the close";
+}
+
 // A stop from another thread waits for the callback in progress, and no
 // other callback begins meanwhile: the session thread does not deliver the
 // rest of the stopped speech's marks first.
@@ -187,6 +246,54 @@ TEST_F(CarelessHost, AStopWaitsOnlyForTheCallbackInProgress) {
     EXPECT_EQ(talvern_host_stop(session), TALVERN_HOST_OK);
     EXPECT_EQ(counts.finished.load(), counts.started.load()) << "a callback still runs after the stop";
     EXPECT_EQ(counts.startedWhileStopping.load(), 0) << "callbacks began while the stop waited";
+}
+
+// Looking for a device that does not answer: each look two seconds after
+// the end of the last (the loss was one), however often the host speaks; the
+// host is told of the loss once. Seen in the emulator's transcript, as what
+// reached the device.
+TEST_F(CarelessHost, ASilentDeviceIsAskedAgainTwoSecondsAfterTheLastAskingEnded) {
+    log.Then([&](const HostEvent& event) {
+        if (event.kind == TALVERN_HOST_EVENT_DEVICE_LOST) SpeakMarked(session, "once more", 7);
+    });
+    Silence();
+    ASSERT_EQ(SpeakMarked(session, "words to a device that has gone quiet", 1), TALVERN_HOST_OK);
+    ASSERT_EQ(log.WaitFor(TALVERN_HOST_EVENT_DEVICE_LOST, seconds(30)).size(), 1u);
+    // A command that changes nothing marks the loss in the transcript.
+    emulator.SetReplyDelay(0);
+    std::this_thread::sleep_for(seconds(9));
+    EXPECT_EQ(log.Count(TALVERN_HOST_EVENT_DEVICE_LOST), 1u);
+
+    // What the session sent after the device went quiet, by when it came.
+    std::istringstream transcript(emulator.Transcript());
+    std::vector<double> asked;
+    double lostAt = 0;
+    for (std::string line; std::getline(transcript, line);) {
+        std::istringstream fields(line);
+        double at = 0;
+        std::string event;
+        fields >> at >> event;
+        if (event == "control") {  // the mark of the loss is the last command
+            asked.clear();
+            lostAt = at;
+        }
+        if (event == "index-query" || event == "index-sent" || event == "language-query" || event == "reset") {
+            asked.push_back(at);
+        }
+    }
+    // Questions less than a second apart belong to one look.
+    std::vector<std::pair<double, double>> looks;
+    for (double at : asked) {
+        if (looks.empty() || at - looks.back().second >= 1.0) looks.push_back({at, at});
+        looks.back().second = at;
+    }
+    ASSERT_GE(looks.size(), 2u) << "the session does not look for the device on its own";
+    // The mark comes a little after the loss, which the first look follows by 2 s.
+    EXPECT_GE(looks[0].first - lostAt, 1.0) << "a look at " << looks[0].first << " s, just after the loss";
+    for (size_t i = 1; i < looks.size(); ++i) {
+        EXPECT_GE(looks[i].first - looks[i - 1].second, 1.8)
+            << "a look at " << looks[i].first << " s, after one that ended at " << looks[i - 1].second << " s";
+    }
 }
 
 // Whatever the host passed, a failure's message is one line of UTF-8.

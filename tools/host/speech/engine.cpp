@@ -45,7 +45,10 @@ public:
         Close();
         port_ = port;
         OpenResult result = Connect();
-        if (!result.opened()) return result;
+        if (!result.opened()) {
+            Close();
+            return result;
+        }
         if (!started_) settings_ = StartingSettings(profile_);
         started_ = true;
         runner_.Establish(settings_);
@@ -54,9 +57,10 @@ public:
 
     void Close() {
         runner_.Stop();
-        if (open_) synthesizer_.Close();
+        if (open_ || silentPort_) synthesizer_.Close();
         watch_.reset();
-        open_ = lost_ = false;
+        open_ = lost_ = silentPort_ = false;
+        followUpAt_.reset();
     }
 
     bool IsOpen() const { return open_; }
@@ -98,17 +102,17 @@ public:
             // Without holding, the device is looked for when speech comes.
             if (!lost_ || !options_.holdWhileLost) return std::nullopt;
             if (reopen_.Due(now)) Reopen(true);
-            if (!open_) return reopen_.NextAt();
+            if (!open_) return followUpAt_ ? *followUpAt_ : reopen_.NextAt();
         }
         if (watch_ && watch_->Gone()) {
-            Lose("the synthesizer's port " + port_ + " has gone");
+            Lose("the synthesizer's port " + port_ + " has gone", false);
             return Run(now);
         }
         std::optional<Clock::time_point> next = runner_.Run(now);
         switch (runner_.TakeStall()) {
             case Stall::None: break;
             case Stall::Silent:
-                Lose("the synthesizer on " + port_ + " has stopped answering");
+                Lose("the synthesizer on " + port_ + " has stopped answering", true);
                 return Run(options_.now());
             case Stall::NoProgress:
                 Drop(runner_.TakeCurrentSequence(),
@@ -122,20 +126,30 @@ private:
     // The port opened and the synthesizer answering, its profile read: the
     // speech given goes to it from the start of what the device had not
     // reached.
+    // A device that does not answer leaves the port open (silentPort_).
     OpenResult Connect() {
         const PortName name = ResolvePortName(port_);
         if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
+        if (!watch_) {
+            // Not every system keeps a second opener in the same program out.
+            if (HeldByThisProgram(name.device)) return {OpenProblem::Port, DiagnosePort(name).message};
+            // Before the driver's Open, which keeps every later opener out.
+            watch_.emplace(port_, name);
+        }
         const int32_t result = synthesizer_.Open(name.description);
-        if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
         if (result != 0) {
+            watch_.reset();
+            if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
             return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
         }
-        const uint32_t bitsPerSecond = LineSpeedOf(name.description);
+        bitsPerSecond_ = LineSpeedOf(name.description);
+        const uint32_t bitsPerSecond = bitsPerSecond_;
         DeviceProfile profile = synthesizer_.Profile();
         std::string note;
         if (profile.languages.empty()) {
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
-                synthesizer_.Close();
+                silentPort_ = true;
+                languagesMissing_ = true;
                 return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
                                                    ": is it switched on, and are the line settings its own?"};
             }
@@ -143,8 +157,8 @@ private:
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
-        watch_.emplace(port_, name);
         open_ = true;
+        silentPort_ = languagesMissing_ = false;
         runner_.Opened(bitsPerSecond);
         return {OpenProblem::None, note};
     }
@@ -162,8 +176,29 @@ private:
     // The re-open rule's attempt: the device is back once it answers, the
     // session's settings written. A port that cannot be opened costs no
     // wait for an answer, and counts as an attempt only where `always`.
+    // The re-open rule's attempt: the device is back once it answers, the
+    // session's settings written. A port that is not there costs no Open,
+    // and counts as an attempt only where `always`. A port that is there
+    // with a silent device stays open, and the device is only asked for its
+    // position at the next attempts (an Open would wait seconds for its
+    // languages each time), until the port goes or the device answers.
     void Reopen(bool always) {
-        const OpenProblem problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
+        if (silentPort_ && watch_ && watch_->Gone()) {
+            synthesizer_.Close();
+            watch_.reset();
+            silentPort_ = false;
+        }
+        OpenProblem problem = OpenProblem::None;
+        if (silentPort_ && !Asked()) {
+            if (followUpAt_) return;  // the attempt goes on
+            problem = OpenProblem::NoAnswer;
+        } else if (silentPort_ && !languagesMissing_) {
+            silentPort_ = false;
+            open_ = true;
+            runner_.Opened(bitsPerSecond_);
+        } else {
+            problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
+        }
         if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
         if (problem != OpenProblem::None) return;
         lost_ = false;
@@ -171,18 +206,41 @@ private:
         listener_.DeviceBack(port_);
     }
 
-    void Lose(const std::string& why) {
+    // One attempt at a silent device, in two steps so that no call waits on
+    // the line: an index command and a query, then, if no answer came in
+    // time for it, a second query once the line has had its time.
+    bool Asked() {
+        if (followUpAt_) {
+            followUpAt_.reset();
+            return synthesizer_.QueryReachedIndex().has_value();
+        }
+        synthesizer_.Speak(synthesizer_.IndexCommand(1));
+        if (synthesizer_.QueryReachedIndex()) return true;
+        followUpAt_ = options_.now() + std::chrono::milliseconds(LineMs(kLateBytes, bitsPerSecond_)) + kAnswerAllowance;
+        return false;
+    }
+
+    // `silent`: the device stopped answering, its port is still the one
+    // opened; it stays open, and the loss counts as the last attempt.
+    void Lose(const std::string& why, bool silent) {
         loss_ = why;
         if (options_.holdWhileLost) {
             runner_.Closed();
         } else {
             runner_.TakeAll();
         }
-        if (open_) synthesizer_.Close();
-        watch_.reset();
+        if (silent) {
+            // Nothing it may still hold is wanted once it answers again.
+            synthesizer_.StopSpeech();
+            silentPort_ = true;
+            reopen_.Tried(options_.now());
+        } else {
+            if (open_) synthesizer_.Close();
+            watch_.reset();
+            reopen_.Lost();
+        }
         open_ = false;
         lost_ = true;
-        reopen_.Lost();
         listener_.DeviceLost(why);
     }
 
@@ -211,6 +269,12 @@ private:
     bool started_ = false;  // the session's settings are its own, not the driver's
     bool open_ = false;
     bool lost_ = false;
+    // The port is open but its device does not answer; languagesMissing_:
+    // nor did it at the port's Open, which must be made again once it does.
+    bool silentPort_ = false;
+    bool languagesMissing_ = false;
+    std::optional<Clock::time_point> followUpAt_;  // an attempt's second step
+    uint32_t bitsPerSecond_ = 0;
     std::string loss_;
     std::optional<DeviceWatch> watch_;
     ReopenRule reopen_;
