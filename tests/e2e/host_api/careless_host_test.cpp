@@ -281,10 +281,11 @@ TEST_F(CarelessHost, ASilentDeviceIsAskedAgainTwoSecondsAfterTheLastAskingEnded)
             asked.push_back(at);
         }
     }
-    // Questions less than a second apart belong to one look.
+    // Questions less than 1.5 s apart belong to one look (an Open's two
+    // language queries are 1.1 s apart).
     std::vector<std::pair<double, double>> looks;
     for (double at : asked) {
-        if (looks.empty() || at - looks.back().second >= 1.0) looks.push_back({at, at});
+        if (looks.empty() || at - looks.back().second >= 1.5) looks.push_back({at, at});
         looks.back().second = at;
     }
     ASSERT_GE(looks.size(), 2u) << "the session does not look for the device on its own";

@@ -30,6 +30,10 @@ public:
     // The descriptor to wait on for a hang-up, or -1.
     int descriptor() const { return descriptor_; }
     bool Gone() const;
+    // Whether Gone() sees a device replaced under the same name (Linux,
+    // whose names lead to the device itself); where not, only opening the
+    // port again finds the new one.
+    static bool SeesReplacement();
 
 private:
     static int OpenDescriptor(const std::string& device);

@@ -23,6 +23,10 @@ constexpr uint64_t kBitsPerByte = 10;
 // bytes of it, and an index command, a query and its answer.
 constexpr uint64_t kLateBytes = 64 + 5 + 5 + 4;
 constexpr std::chrono::milliseconds kAnswerAllowance{200};
+// Attempts at a silent device on a port that may have been replaced unseen:
+// one in this many opens the port again (an Open of a silent device waits
+// about 2 s), the others ask where the device is.
+constexpr unsigned kAsksBetweenOpens = 3;
 // Open waits about this long for the list; on a faster line a device that
 // gave none has none to give.
 constexpr uint64_t kOpenWaitMs = 1000;
@@ -183,7 +187,11 @@ private:
     // position at the next attempts (an Open would wait seconds for its
     // languages each time), until the port goes or the device answers.
     void Reopen(bool always) {
-        if (silentPort_ && watch_ && watch_->Gone()) {
+        // Where the watch cannot tell a device replaced under the port's
+        // name, the port is opened again now and then.
+        const bool begins = silentPort_ && !followUpAt_;
+        const bool openAgain = begins && !DeviceWatch::SeesReplacement() && ++silentAsks_ % kAsksBetweenOpens == 0;
+        if (begins && (openAgain || (watch_ && watch_->Gone()))) {
             synthesizer_.Close();
             watch_.reset();
             silentPort_ = false;
@@ -233,6 +241,7 @@ private:
             // Nothing it may still hold is wanted once it answers again.
             synthesizer_.StopSpeech();
             silentPort_ = true;
+            silentAsks_ = 0;
             reopen_.Tried(options_.now());
         } else {
             if (open_) synthesizer_.Close();
@@ -274,6 +283,7 @@ private:
     bool silentPort_ = false;
     bool languagesMissing_ = false;
     std::optional<Clock::time_point> followUpAt_;  // an attempt's second step
+    unsigned silentAsks_ = 0;
     uint32_t bitsPerSecond_ = 0;
     std::string loss_;
     std::optional<DeviceWatch> watch_;

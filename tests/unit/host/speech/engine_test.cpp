@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_synthesizer.h"
+#include "port/device_watch.h"
 #include "speech/driver_tick.h"
 
 namespace host::speech {
@@ -244,8 +245,10 @@ protected:
 
 TEST_F(HoldingEngineTest, ASilentDeviceIsAskedEvery2sFromTheEndOfTheLastTryAndSpeaksWhatWasHeld) {
     Open();
-    // There but silent: an Open would take the driver's 2.2 s of language queries.
+    // There but silent: an Open takes the driver's 2.2 s of language queries
+    // and finds none.
     device.SetAnswering(false);
+    device.profile.languages.clear();
     device.onOpen = [this] { now += milliseconds(2200); };
     const int opensBefore = device.Opens();
     Give(1, {Item::Text("one"), Item::Mark(1)});
@@ -260,14 +263,19 @@ TEST_F(HoldingEngineTest, ASilentDeviceIsAskedEvery2sFromTheEndOfTheLastTryAndSp
         query();
     };
     RunFor(21000);
-    EXPECT_EQ(device.Opens(), opensBefore) << "the port it holds is not opened again";
-    ASSERT_GE(asked.size(), 16u);
+    if (DeviceWatch::SeesReplacement()) {
+        EXPECT_EQ(device.Opens(), opensBefore) << "the port it holds is not opened again";
+    } else {
+        EXPECT_GT(device.Opens(), opensBefore) << "a replaced device is found only by opening its port";
+    }
+    ASSERT_GE(asked.size(), 8u);
     for (size_t i = 0; i + 1 < asked.size(); i += 2) {
         EXPECT_LT(asked[i + 1] - asked[i], milliseconds(1000)) << "try " << i / 2 << "'s second question";
         if (i >= 2) {
             EXPECT_GE(asked[i] - asked[i - 1], milliseconds(2000)) << "try " << i / 2;
         }
     }
+    device.profile = fake::FakeSynthesizer().profile;
     device.SetAnswering(true);
     RunFor(6000);
     EXPECT_EQ(events, (std::vector<std::string>{"lost", "back", "mark 1 of 1", "done 1"}));
