@@ -14,9 +14,7 @@ silence between Say All's sentences; and the share of the line that position
 queries took while the device spoke.
 """
 
-import json
 import os
-import statistics
 import sys
 import tempfile
 import threading
@@ -28,6 +26,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "speechd"))
 import speechd  # noqa: E402  (python3-speechd)
 
 from harness import Daemon, Emulator  # noqa: E402
+from line_transcript import first_after, milliseconds, transcript_events  # noqa: E402
 
 BAUD = 9600
 BYTE_SECONDS = 10 / BAUD
@@ -77,26 +76,6 @@ class Client:
         if end is None:
             raise SystemExit(f"a message did not end: {text}")
         return at, end
-
-
-def transcript_events(path):
-    with open(path) as transcript:
-        events = [json.loads(line) for line in transcript if line.startswith("{")]
-    origin = events[0]["monotonic-us"] / 1e6
-    for event in events:
-        event["at"] = origin + event["t"]
-    return events
-
-
-def first_after(events, at, test):
-    return next((event for event in events if event["at"] >= at and test(event)), None)
-
-
-def milliseconds(values):
-    values = sorted(values)
-    return (f"median {statistics.median(values) * 1000:.1f} ms, "
-            f"90th percentile {values[max(0, (len(values) * 9 + 9) // 10 - 1)] * 1000:.1f} ms, "
-            f"worst {values[-1] * 1000:.1f} ms")
 
 
 def main():

@@ -25,6 +25,8 @@ const host::DeviceProfile& Profile() {
         {75, 600},
         {50, 350},
         {0, 99},
+        0,
+        {},
     };
     return profile;
 }

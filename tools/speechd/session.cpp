@@ -48,7 +48,7 @@ std::string NameAsWords(std::string name) {
 // characters' names in the language the device will speak.
 std::vector<Chunk> MessageChunks(const std::string& kind, const std::vector<std::string>& lines,
                                  const SpeechSettings& settings, const std::string& deviceLanguage) {
-    const CharacterNames& names = CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
+    const host::CharacterNames& names = host::CharacterNamesFor(host::TagForDeviceLanguage(deviceLanguage));
     if (kind == "SPEAK") {
         const std::vector<SsmlPart> parts = ParseSsml(Join(lines, "\n"));
         return settings.spelling ? SpellIntoChunks(parts, names, settings.capitals)

@@ -11,19 +11,12 @@ namespace speechd {
 
 namespace {
 
-// The capitals of the letters that Windows-1252 has, the only ones the
-// device can be sent.
-bool IsCapitalLetter(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7') || c == U'\u0152' ||
-           c == U'\u0160' || c == U'\u0178' || c == U'\u017D';
-}
-
-Chunk SpelledCharacter(char32_t c, const CharacterNames& names, CapitalStyle capitals) {
+Chunk SpelledCharacter(char32_t c, const host::CharacterNames& names, CapitalStyle capitals) {
     std::string said(names.NameOf(c));
     if (said.empty()) host::AppendUtf8(said, c);
     Chunk chunk;
     chunk.ownClause = true;
-    if (IsCapitalLetter(c)) {
+    if (host::IsCapitalLetter(c)) {
         if (capitals == CapitalStyle::Spell) said = std::string(names.capital) + " " + said;
         chunk.capital = capitals == CapitalStyle::Icon;
     }
@@ -33,7 +26,7 @@ Chunk SpelledCharacter(char32_t c, const CharacterNames& names, CapitalStyle cap
 
 }  // namespace
 
-std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const CharacterNames& names,
+std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const host::CharacterNames& names,
                                    CapitalStyle capitals) {
     std::vector<Chunk> chunks;
     for (const SsmlPart& part : parts) {
@@ -58,7 +51,7 @@ std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const Cha
     return chunks;
 }
 
-std::vector<Chunk> CharacterChunks(std::string_view text, const CharacterNames& names, CapitalStyle capitals,
+std::vector<Chunk> CharacterChunks(std::string_view text, const host::CharacterNames& names, CapitalStyle capitals,
                                    size_t maxBytes) {
     const std::vector<SsmlPart> parts = {{SsmlPart::Kind::Text, std::string(text)}};
     std::string_view rest = text;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "character_names.h"
+#include "text/character_names.h"
 #include "message_chunks.h"
 #include "speech_settings.h"
 #include "ssml.h"
@@ -16,12 +16,12 @@ namespace speechd {
 
 // One piece for each character that the device can say, with the
 // message's marks where they were. Always gives at least one piece.
-std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const CharacterNames& names,
+std::vector<Chunk> SpellIntoChunks(const std::vector<SsmlPart>& parts, const host::CharacterNames& names,
                                    CapitalStyle capitals);
 
 // A CHAR message: one character is spelled; anything longer (the server's
 // name for a character it has named) is said as it is.
-std::vector<Chunk> CharacterChunks(std::string_view text, const CharacterNames& names, CapitalStyle capitals,
+std::vector<Chunk> CharacterChunks(std::string_view text, const host::CharacterNames& names, CapitalStyle capitals,
                                    size_t maxBytes);
 
 }  // namespace speechd

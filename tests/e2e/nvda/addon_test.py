@@ -161,7 +161,10 @@ class PackagedDllTest(unittest.TestCase):
                                env=dict(os.environ, WINEDEBUG="-all"))
         output = check.stdout.decode(errors="replace")
         self.assertEqual(check.returncode, 0, output)
-        self.assertIn("interface 2", output)
+        # The interface the add-on's driver was written for.
+        wanted = re.search(r"^INTERFACE_VERSION = (\d+)$", self.zip.read(PACKAGE + "host_core.py").decode(),
+                           re.MULTILINE).group(1)
+        self.assertRegex(output, rf"interface {wanted}\b")
 
 
 if __name__ == "__main__":

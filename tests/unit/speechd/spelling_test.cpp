@@ -32,7 +32,7 @@ class Spelling : public ::testing::TestWithParam<SpellCase> {};
 
 TEST_P(Spelling, GivesEachCharacterAPieceAndKeepsTheMarks) {
     const SpellCase& c = GetParam();
-    EXPECT_EQ(SpellIntoChunks(c.parts, CharacterNamesFor(c.language), c.capitals), c.chunks);
+    EXPECT_EQ(SpellIntoChunks(c.parts, host::CharacterNamesFor(c.language), c.capitals), c.chunks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,7 @@ class CharacterMessage : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(CharacterMessage, SpellsOneCharacterAndSaysANameAsItIs) {
     const CharacterCase& c = GetParam();
-    EXPECT_EQ(CharacterChunks(c.text, CharacterNamesFor("en"), c.capitals, 80), c.chunks);
+    EXPECT_EQ(CharacterChunks(c.text, host::CharacterNamesFor("en"), c.capitals, 80), c.chunks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CharacterMessage,

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "process/child_process.h"
-#include "system/configured_port.h"
+#include "conf/configured_port.h"
 #include "commands/probe_report.h"
 #include "port/device_probe.h"
 #include "driver/driver_library.h"
@@ -41,7 +41,7 @@ bool Holds(const std::vector<T>& items, const std::string& value, std::string T:
 
 Plan MakePlan(const DetectOptions& options) {
     Plan plan;
-    const std::string configured = ConfiguredPort(options.config);
+    const std::string configured = host::ConfiguredPort(options.config);
     const host::PortName configuredName = host::ResolvePortName(configured);
     if (!configured.empty() && configuredName.hasSettings && !configuredName.settings.empty()) {
         plan.settings.push_back(configuredName.settings);

@@ -17,11 +17,13 @@ DeviceSession::DeviceSession(const ConnectionOptions& options)
 
 DeviceSession::~DeviceSession() { Close(); }
 
-void DeviceSession::Open(EmulatorAudio audio) {
+void DeviceSession::Open(host::EmulatorAudio audio) {
     if (portDescription_.empty()) {
-        const std::string program = FindEmulator();
+        const std::string program = host::FindEmulator();
         if (program.empty()) throw Failure{ExitCode::NoDevice, NoPortAdvice()};
-        emulator_ = std::make_unique<EmulatorProcess>(program, audio);
+        std::string error;
+        emulator_ = host::EmulatorProcess::Start(program, audio, error);
+        if (!emulator_) throw Failure{ExitCode::NoDevice, error};
         portDescription_ = emulator_->PortDescription();
     }
     // What the driver gets: links followed, a device name with colons found.
@@ -41,7 +43,7 @@ void DeviceSession::Open(EmulatorAudio audio) {
 
 void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
 
-void DeviceSession::Close(const EmulatorProcess::LineSink& eachLine) {
+void DeviceSession::Close(const host::EmulatorProcess::LineSink& eachLine) {
     if (opened_) driver_.Close();
     opened_ = false;
     if (!emulator_) return;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "system/emulator_process.h"
+#include "process/emulator_process.h"
 
 #include "port/device_watch.h"
 #include "driver/driver_library.h"
@@ -32,7 +32,7 @@ public:
     // Opens the device. Failure(NoDevice) without --port where no emulator
     // can stand in, Failure(Port) when the driver cannot open the port.
     // `audio` tells how an emulator started for it speaks.
-    void Open(EmulatorAudio audio = EmulatorAudio::None);
+    void Open(host::EmulatorAudio audio = host::EmulatorAudio::None);
     // Lets the driver set its defaults and read its settings file without a
     // device: Open with a description that names none fails before any
     // port is touched, and leaves those values behind.
@@ -46,11 +46,11 @@ public:
     // Watches the device that Open opened; call once it has.
     host::DeviceWatch WatchDevice() const { return host::DeviceWatch(givenPort_, portName_); }
     // The emulator speaking in the device's place, or null.
-    EmulatorProcess* emulator() const { return emulator_.get(); }
+    host::EmulatorProcess* emulator() const { return emulator_.get(); }
 
     // Closes the port and ends the emulator, if one ran, giving its
     // transcript line by line to `eachLine` when there is one.
-    void Close(const EmulatorProcess::LineSink& eachLine = nullptr);
+    void Close(const host::EmulatorProcess::LineSink& eachLine = nullptr);
 
 private:
     host::DriverLibrary driver_;
@@ -58,7 +58,7 @@ private:
     std::string portDescription_;
     std::string givenPort_;
     host::PortName portName_;
-    std::unique_ptr<EmulatorProcess> emulator_;
+    std::unique_ptr<host::EmulatorProcess> emulator_;
     bool opened_ = false;
 };
 

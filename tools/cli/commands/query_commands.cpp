@@ -56,7 +56,7 @@ int RunInfo(const ConnectionOptions& connection) {
     DeviceSession session(connection);
     // The values are there without a device too: the driver sets them
     // before it opens the port.
-    const bool device = !connection.port.empty() || !FindEmulator().empty();
+    const bool device = !connection.port.empty() || !host::FindEmulator().empty();
     if (device) {
         session.Open();
     } else {

@@ -8,7 +8,7 @@
 
 #include "text/device_text.h"
 #include "port/device_watch.h"
-#include "system/emulator_process.h"
+#include "process/emulator_process.h"
 #include "system/events.h"
 #include "exit_codes.h"
 #include "say/index_listener.h"
@@ -263,7 +263,7 @@ private:
     // An emulator has to be given the time to speak what it was sent before
     // it is ended, also when no mark tells how far it has got.
     void WaitForEmulator() {
-        EmulatorProcess* emulator = session_.emulator();
+        host::EmulatorProcess* emulator = session_.emulator();
         if (emulator == nullptr) return;
         const uint64_t deadline =
             clock_.NowMs() + host::MarkTracker::SpeakingAllowanceMs(marks_ ? 0 : charactersSent_);
@@ -343,7 +343,7 @@ int RunSay(const ConnectionOptions& connection, const SayOptions& options) {
     input.Start();
 
     DeviceSession session(connection);
-    session.Open(EmulatorAudio::Auto);  // heard where the machine has sound
+    session.Open(host::EmulatorAudio::Auto);  // heard where the machine has sound
     const std::string settings = SettingsCommands(session.driver(), options.voice);
     SayRun run(options, input, session);
     run.Speak(total.value_or(0), total.has_value(), settings);

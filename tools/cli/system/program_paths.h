@@ -24,9 +24,6 @@ std::string SettingsFilePathFor(const std::string& libraryPath);
 
 bool FileExists(const std::string& path);
 
-// The emulator beside the program, else the first on PATH; empty if none
-// (always on Windows, where the emulator does not run).
-std::string FindEmulator();
 // What to tell a user who named no port where no emulator stands in.
 std::string NoPortAdvice();
 

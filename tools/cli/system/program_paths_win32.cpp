@@ -18,10 +18,6 @@ std::string Join(const std::string& directory, const std::string& name) {
     return joined;
 }
 
-// The emulator is a Linux program, which a Windows build reaches through a
-// COM port that Wine maps to it.
-std::string FindEmulator() { return std::string(); }
-
 std::string NoPortAdvice() {
     return "no port given: name the synthesizer's serial port with --port, e.g. --port COM3:9600,n,8,1";
 }

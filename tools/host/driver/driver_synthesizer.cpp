@@ -40,6 +40,9 @@ DeviceProfile DriverSynthesizer::Profile() {
     profile.pitch = RangeOf(library_.Call<Entry::GetMinPitch>(), library_.Call<Entry::GetMaxPitch>());
     profile.volume = RangeOf(library_.Call<Entry::GetMinVolume>(), library_.Call<Entry::GetMaxVolume>());
     profile.upperCasePitchIncrement = library_.Call<Entry::GetUpperCasePitchIncrement>();
+    profile.defaults = {library_.Text<Entry::GetVoiceName>(), library_.Text<Entry::GetLanguage>(),
+                        library_.Call<Entry::GetSpeed>(), library_.Call<Entry::GetPitch>(),
+                        library_.Call<Entry::GetVolume>()};
     return profile;
 }
 

@@ -1,8 +1,8 @@
-#include "system/configured_port.h"
+#include "conf/configured_port.h"
 
-namespace cli {
+namespace host {
 
 // speech-dispatcher is not there on Windows.
 std::string ConfiguredPort(const std::string&) { return std::string(); }
 
-}  // namespace cli
+}  // namespace host

@@ -1,30 +1,37 @@
 // The synthesizer emulator, started on a pseudo-terminal when no real device
-// is named (Linux only). It runs in its own process group, so that Ctrl-C
-// reaches this program alone, which stops speech before the emulator goes.
+// is named (Linux only): the command-line host and the Emacspeak server
+// speak through it for a user without the hardware. It runs in its own
+// process group, so that Ctrl-C reaches the host alone, which stops speech
+// before the emulator goes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "process/child_process.h"
 #include "process/emulator_control.h"
 
-namespace cli {
+namespace host {
 
 // Whether the emulator speaks aloud (on the sound output, silently where
 // there is none) or only writes its transcript.
 enum class EmulatorAudio { None, Auto };
 
+// The emulator beside the running program, else the first on PATH; empty if
+// none (always on Windows, where the emulator does not run).
+std::string FindEmulator();
+
 class EmulatorProcess {
 public:
-    // Starts `program` and waits for its device path. Failure(NoDevice)
-    // when it cannot be started or does not say where it listens.
-    EmulatorProcess(const std::string& program, EmulatorAudio audio);
+    // Starts `program` and waits for its device path; null, with `error`
+    // saying why, when it cannot be started or does not say where it listens.
+    static std::unique_ptr<EmulatorProcess> Start(const std::string& program, EmulatorAudio audio, std::string& error);
     ~EmulatorProcess();
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
     // The port description to open: the pseudo-terminal and line settings.
-    std::string PortDescription() const { return devicePath_ + ":9600,n,8,1"; }
+    std::string PortDescription() const;
 
     // Whether it has taken in everything sent and spoken all of it.
     bool Idle();
@@ -34,11 +41,12 @@ public:
     void Stop(LineSink eachLine = nullptr);
 
 private:
-    // Cleans up what the constructor made, then fails with the message.
-    [[noreturn]] void Abandon(const std::string& message);
+    EmulatorProcess() = default;
+    // Empty when it runs, otherwise why not.
+    std::string Launch(const std::string& program, EmulatorAudio audio);
 
-    host::ChildProcess process_;
-    host::EmulatorControl control_;
+    ChildProcess process_;
+    EmulatorControl control_;
     std::string folder_;
     std::string transcriptPath_;
     std::string devicePath_;
@@ -46,4 +54,4 @@ private:
     std::string lastReceived_;
 };
 
-}  // namespace cli
+}  // namespace host

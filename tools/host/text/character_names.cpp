@@ -1,10 +1,10 @@
-#include "character_names.h"
+#include "text/character_names.h"
 
 #include <iterator>
 
 #include "text/ascii_case.h"
 
-namespace speechd {
+namespace host {
 
 namespace {
 
@@ -128,12 +128,28 @@ std::string_view CharacterNames::NameOf(char32_t c) const {
     return {};
 }
 
+bool IsNamedMark(const CharacterNames& names, char32_t c) {
+    const bool digit = c >= U'0' && c <= U'9';
+    const bool space = c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0';
+    return !digit && !space && !names.NameOf(c).empty();
+}
+
+bool IsCapitalLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7') || c == U'\u0152' ||
+           c == U'\u0160' || c == U'\u0178' || c == U'\u017D';
+}
+
+bool IsSmallLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF' && c != U'\u00F7') || c == U'\u0153' ||
+           c == U'\u0161' || c == U'\u017E' || c == U'\u0192';
+}
+
 const CharacterNames& CharacterNamesFor(std::string_view tag) {
     const std::string_view primary = tag.substr(0, tag.find_first_of("-_"));
     for (const CharacterNames& table : kTables) {
-        if (host::EqualsIgnoringCase(table.primaryTag, primary)) return table;
+        if (EqualsIgnoringCase(table.primaryTag, primary)) return table;
     }
     return kTables[0];
 }
 
-}  // namespace speechd
+}  // namespace host
