@@ -9,8 +9,9 @@ buffer) stopped by a key: `s` and then the key's letter `l {x}`, as Emacspeak
 sends them. Prints, from the emulator's JSON transcript: the `s` line to the
 stop byte at the device; the `l` line to the letter's first byte at the device,
 against the line time of the bytes that went before it since the stop byte
-(the settings the stop made necessary); and whether any word queued before
-a stop was spoken after it.
+(the settings the stop made necessary); whether any word queued before a
+stop was spoken after it; and, typing while the device is silent, the `l`
+line to its letter's first byte.
 """
 
 import os
@@ -75,6 +76,15 @@ def main():
             rounds.append((words, stop_at, letter_at, letter))
             if not wait_for(lambda: letter in emulator.spoken()[spoken:], 10):
                 raise SystemExit("the letter was not spoken")
+        # Typing while the device is silent: each key a stop and its letter.
+        typed = []
+        for n in range(ROUNDS):
+            letter = LETTERS[n % len(LETTERS)]
+            spoken = len(emulator.spoken())
+            server.send("s")
+            typed.append((server.send(f"l {{{letter}}}"), letter))
+            if not wait_for(lambda: letter in emulator.spoken()[spoken:] and emulator.idle(), 10):
+                raise SystemExit("the typed letter was not spoken")
         received = emulator.received()
     finally:
         server.close()
@@ -105,6 +115,9 @@ def main():
     print(f"  bytes before it since the stop byte: {min(before)} to {max(before)}; "
           f"beyond their line time: {milliseconds(excess)}")
     print(f"words queued before a stop and spoken after it: {late_words}")
+    typed_delays = [first_after(heard, at, lambda e, letter=letter: letter in e["text"])["at"] - at
+                    for at, letter in typed]
+    print(f"typed while silent, l line to the letter's first byte: {milliseconds(typed_delays)}")
 
 
 if __name__ == "__main__":

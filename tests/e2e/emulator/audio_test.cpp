@@ -232,7 +232,7 @@ TEST_F(AudibleEmulator, AMarkAfterTheClauseEndsIsReachedOnceItsTextIsSpoken) {
         EXPECT_EQ(control_.Pending(), 0);
         const std::vector<Event> reached = Transcript("index-reached");
         ASSERT_EQ(reached.size() - before, marks);
-        const Event& text = Events(emulator_.Transcript(), "text").back();
+        const Event text = Events(emulator_.Transcript(), "text").back();
         EXPECT_NE(text.Field("text").find("Hello there."), std::string::npos);
         EXPECT_GE(reached.back().t, text.t);
     }
