@@ -15,7 +15,8 @@ TEST(Smoke, OpenResetsTheDeviceAndTakesItsLanguages) {
     emulator.Reset();
     emulator.SetLanguages({"Welsh", "German"});
     host::DriverLibrary library;
-    ASSERT_TRUE(library.Load(e2e::LibraryUnderTest())) << library.error();
+    const host::Result<void> loaded = library.Load(e2e::LibraryUnderTest());
+    ASSERT_TRUE(loaded.ok()) << loaded.problem().message;
 
     ASSERT_EQ(library.Open(emulator.PortDescription()), 0);
 

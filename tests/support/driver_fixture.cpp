@@ -42,7 +42,8 @@ void DriverTest::TearDown() {
 
 void DriverTest::Reload(const std::string& path) {
     driver.Unload();
-    ASSERT_TRUE(driver.Load(path)) << driver.error();
+    const host::Result<void> loaded = driver.Load(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.problem().message;
 }
 
 void DriverTest::OpenAndForget() {

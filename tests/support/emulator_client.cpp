@@ -63,7 +63,9 @@ EmulatorClient::EmulatorClient(const std::string& infoPath)
     if (address.empty() || portDescription_.empty()) {
         throw EmulatorError("the emulator info file " + infoPath + " lacks control= or port=");
     }
-    if (!control_.Connect(address)) throw EmulatorError("cannot connect to the emulator at " + address);
+    if (const host::Result<void> connected = control_.Connect(address); !connected) {
+        throw EmulatorError("the emulator's control channel: " + connected.problem().message);
+    }
 }
 
 EmulatorClient::~EmulatorClient() = default;

@@ -17,11 +17,12 @@ FakeSynthesizer::FakeSynthesizer() {
     profile.defaults = {"John", "U S English", 5, 8, 9};
 }
 
-std::string FakeSynthesizer::Load(const std::string& libraryPath) {
+host::Result<void> FakeSynthesizer::Load(const std::string& libraryPath) {
     std::lock_guard<std::mutex> lock(mutex_);
     library_ = libraryPath;
     if (loadThrows) throw std::bad_alloc();
-    return loadError;
+    if (loadError.empty()) return {};
+    return host::Problem{loadError};
 }
 
 int32_t FakeSynthesizer::Open(const std::string& portDescription) {

@@ -40,7 +40,7 @@ public:
     std::function<void()> onQuery;
     std::function<void()> onOpen;
 
-    std::string Load(const std::string& libraryPath) override;
+    host::Result<void> Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;
     void Close() override;
     host::DeviceProfile Profile() override { return profile; }

@@ -12,6 +12,7 @@
 #include "commands/say_command.h"
 #include "commands/settings_check_command.h"
 #include "exit_codes.h"
+#include "port/line_settings.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ int Run(int argc, char** argv) {
 
     cli::ConnectionOptions connection;
     app.add_option("--port", connection.port,
-                   "The synthesizer's port and line settings, e.g. /dev/ttyUSB0:9600,n,8,1 or COM3:9600,n,8,1")
+                   std::string("The synthesizer's port and line settings, e.g. /dev/ttyUSB0:") +
+                       host::kDefaultLineSettings + " or COM3:" + host::kDefaultLineSettings)
         ->type_name("DESC");
     app.add_option("--library", connection.library,
                    "The driver library to load (default: the one installed with talvern)")

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
 
     emacspeak::Log log;
     host::DriverSynthesizer synthesizer;
-    if (const std::string problem = synthesizer.Load(options.library); !problem.empty()) {
-        log.Write("cannot use the driver library: " + problem);
+    if (const host::Result<void> loaded = synthesizer.Load(options.library); !loaded) {
+        log.Write("cannot use the driver library: " + loaded.problem().message);
         return 1;
     }
     emacspeak::PortChoice choice = emacspeak::ChoosePort(options.port, std::getenv("TALVERN_PORT"),
@@ -103,12 +103,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::EmulatorProcess> emulator;
     if (choice.port.empty()) {
         const std::string program = host::FindEmulator();
-        std::string problem = "no port named (--port, TALVERN_PORT, talvern.conf) and no talvern-emulator found";
-        if (!program.empty()) emulator = host::EmulatorProcess::Start(program, host::EmulatorAudio::Auto, problem);
-        if (!emulator) {
-            log.Write(problem);
+        if (program.empty()) {
+            log.Write("no port named (--port, TALVERN_PORT, talvern.conf) and no talvern-emulator found");
             return 1;
         }
+        auto started = host::EmulatorProcess::Start(program, host::EmulatorAudio::Auto);
+        if (!started) {
+            log.Write(started.problem().message);
+            return 1;
+        }
+        emulator = std::move(*started);
         choice = {emulator->PortDescription(), "the emulator"};
     }
 

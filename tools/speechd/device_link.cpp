@@ -1,16 +1,16 @@
 #include "device_link.h"
 
-#include "port/port_name.h"
+#include "port/port_opening.h"
 
 namespace speechd {
 
-std::string DeviceLink::Open() {
-    const host::PortName name = host::ResolvePortName(port_);
-    if (!name.problem.empty()) return "cannot open the synthesizer's port \"" + port_ + "\": " + name.problem;
-    if (const int32_t result = synthesizer_.Open(name.description); result != 0) {
-        return "cannot open the synthesizer's port \"" + port_ + "\" (driver result " + std::to_string(result) + ")";
+host::Result<void> DeviceLink::Open() {
+    auto opened =
+        host::OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+    if (!opened) {
+        return host::Problem{"cannot open the synthesizer's port \"" + port_ + "\": " + opened.problem().message};
     }
-    watch_ = std::make_unique<host::DeviceWatch>(port_, name);
+    watch_ = std::move(opened->watch);
     return {};
 }
 

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "port/device_watch.h"
+#include "base/result.h"
 #include "driver/synthesizer.h"
+#include "port/device_watch.h"
 
 namespace speechd {
 
@@ -16,8 +17,8 @@ public:
     DeviceLink(host::Synthesizer& synthesizer, std::string port) : synthesizer_(synthesizer), port_(std::move(port)) {}
 
     const std::string& port() const { return port_; }
-    // Empty on success, otherwise why the port could not be opened.
-    std::string Open();
+    // Fails saying why the port could not be opened.
+    host::Result<void> Open();
     bool IsOpen() const { return watch_ != nullptr; }
     void Close();
     // False once the device that was opened has gone away.

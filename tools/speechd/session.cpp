@@ -154,11 +154,11 @@ void Session::Init(const Hold& hold) {
         output_.Send(hold, "299 OK LOADED SUCCESSFULLY\n");
         return;
     }
-    std::string failure = synthesizer_.Load(config_.library);
-    if (failure.empty()) failure = link_.Open();
-    if (!failure.empty()) {
-        log_.Error(failure);
-        output_.Send(hold, "399-" + failure + "\n399 ERR CANT INIT MODULE\n");
+    host::Result<void> ready = synthesizer_.Load(config_.library);
+    if (ready) ready = link_.Open();
+    if (!ready) {
+        log_.Error(ready.problem().message);
+        output_.Send(hold, "399-" + ready.problem().message + "\n399 ERR CANT INIT MODULE\n");
         return;
     }
     profile_ = synthesizer_.Profile();

@@ -153,7 +153,7 @@ bool Speaker::DeviceReady() {
     const Clock::time_point now = Clock::now();
     if (lastReopen_ != Clock::time_point() && now - lastReopen_ < timing_.reopenInterval) return false;
     lastReopen_ = now;
-    if (!link_.Open().empty()) return false;
+    if (!link_.Open()) return false;
     log_.Info("the synthesizer is back on " + link_.port());
     return true;
 }

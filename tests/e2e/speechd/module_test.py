@@ -108,5 +108,34 @@ class AudibleModuleTest(ModuleTest):
     EMULATOR_OPTIONS = ("--audio", "wav:" + os.devnull)
 
 
+class InitFailureTest(unittest.TestCase):
+    """A port that cannot be opened is named in INIT's reply and the log as
+    the command-line host names it."""
+
+    def test_the_cause_is_named(self):
+        folder = tempfile.mkdtemp(prefix="sd-talvern-test-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        # A short path: the driver takes at most 39 characters of a name.
+        plain_file = tempfile.NamedTemporaryFile(prefix="talvern-", dir="/tmp")
+        self.addCleanup(plain_file.close)
+        cases = [
+            ("/dev/ttyNOPE", "no such device /dev/ttyNOPE; "),
+            ("/dev/null", "not a serial device: /dev/null is a character device that is no terminal"),
+            (plain_file.name, f"not a serial device: {plain_file.name} is a plain file"),
+        ]
+        for device, cause in cases:
+            with self.subTest(device=device):
+                port = device + ":9600,n,8,1"
+                module = Module(folder, port)
+                self.addCleanup(module.close)
+                reply = module.exchange("INIT")
+                expected = f'399-cannot open the synthesizer\'s port "{port}": {cause}'
+                self.assertEqual(len(reply), 2, reply)
+                self.assertTrue(reply[0].startswith(expected), reply)
+                self.assertEqual(reply[1], "399 ERR CANT INIT MODULE")
+                module.close()
+                self.assertIn(expected[4:], module.log())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -105,7 +105,8 @@ TEST_F(PortNames, SaysInOneLineWhatTheDriverCannotTakeAndWhereAMissingDeviceWoul
         SCOPED_TRACE(c.description);
         const host::PortName name = host::ResolvePortName(c.description);
         EXPECT_EQ(name.missing, c.missing);
-        EXPECT_EQ(name.problem, c.expected);
+        const host::Result<void> taken = host::DriverTakesName(name);
+        EXPECT_EQ(taken ? std::string() : taken.problem().message, c.expected);
         EXPECT_EQ(name.device, c.device);
     }
 }

@@ -65,9 +65,13 @@ TEST_P(InitFailure, IsReportedWithItsReason) {
     EXPECT_EQ(module.Exchange("SPEAK", "hello").back(), "301 ERROR CANT SPEAK");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InitFailure,
-                         ::testing::Values(InitFailureCase{"cannot open libtalvern.so", 0, "cannot open libtalvern.so"},
-                                           InitFailureCase{"", 143, "driver result 143"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitFailure,
+    ::testing::Values(InitFailureCase{"cannot open libtalvern.so", 0, "cannot open libtalvern.so"},
+                      // The port's cause named as every host names it.
+                      InitFailureCase{"", 143,
+                                      "cannot open the synthesizer's port \"/dev/ttyTEST:9600,n,8,1\": "
+                                      "no such device /dev/ttyTEST; "}));
 
 struct ExchangeCase {
     const char* command;

@@ -154,7 +154,9 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
     const std::string library = AbsolutePath(connection.library.empty() ? DefaultLibraryPath() : connection.library);
     {
         host::DriverLibrary driver;
-        if (!driver.Load(library)) throw Failure{ExitCode::Library, "cannot use the driver library: " + driver.error()};
+        if (const host::Result<void> loaded = driver.Load(library); !loaded) {
+            throw Failure{ExitCode::Library, "cannot use the driver library: " + loaded.problem().message};
+        }
     }
     const Plan plan = MakePlan(options);
     // All at once: a silent device takes Open's two language queries at
@@ -164,8 +166,9 @@ int RunDetect(const ConnectionOptions& connection, const DetectOptions& options)
         std::vector<std::string> arguments = {"--library", library, "probe-device", candidate.name};
         arguments.insert(arguments.end(), plan.settings.begin(), plan.settings.end());
         children.push_back(std::make_unique<host::ChildProcess>());
-        if (!children.back()->Start(host::ChildProcess::ThisProgram(), arguments)) {
-            throw Failure{ExitCode::Unexpected, "cannot start a child of talvern"};
+        if (const host::Result<void> started = children.back()->Start(host::ChildProcess::ThisProgram(), arguments);
+            !started) {
+            throw Failure{ExitCode::Unexpected, "cannot start a child of talvern: " + started.problem().message};
         }
     }
     std::vector<host::DeviceReport> reports;
@@ -225,9 +228,10 @@ Command DeclareProbe(CLI::App& program) {
 int RunProbe(const ConnectionOptions& connection, const std::string& device, const std::vector<std::string>& settings) {
     const std::string library = AbsolutePath(connection.library.empty() ? DefaultLibraryPath() : connection.library);
     host::DriverLibrary driver;
+    const host::Result<void> loaded = driver.Load(library);
     const host::DeviceReport report =
-        driver.Load(library) ? host::ProbeDevice(driver, device, settings)
-                             : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, driver.error()};
+        loaded ? host::ProbeDevice(driver, device, settings)
+               : host::DeviceReport{device, host::ProbeResult::Failed, {}, {}, loaded.problem().message};
     std::cout << EncodeReport(report) << std::flush;
     return static_cast<int>(ExitCode::Success);
 }

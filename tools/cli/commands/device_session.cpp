@@ -1,8 +1,7 @@
 #include "commands/device_session.h"
 
 #include "exit_codes.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "system/program_paths.h"
 
 namespace cli {
@@ -10,8 +9,8 @@ namespace cli {
 DeviceSession::DeviceSession(const ConnectionOptions& options)
     : libraryPath_(AbsolutePath(options.library.empty() ? DefaultLibraryPath() : options.library)),
       portDescription_(options.port) {
-    if (!driver_.Load(libraryPath_)) {
-        throw Failure{ExitCode::Library, "cannot use the driver library: " + driver_.error()};
+    if (const host::Result<void> loaded = driver_.Load(libraryPath_); !loaded) {
+        throw Failure{ExitCode::Library, "cannot use the driver library: " + loaded.problem().message};
     }
 }
 
@@ -21,23 +20,22 @@ void DeviceSession::Open(host::EmulatorAudio audio) {
     if (portDescription_.empty()) {
         const std::string program = host::FindEmulator();
         if (program.empty()) throw Failure{ExitCode::NoDevice, NoPortAdvice()};
-        std::string error;
-        emulator_ = host::EmulatorProcess::Start(program, audio, error);
-        if (!emulator_) throw Failure{ExitCode::NoDevice, error};
+        auto started = host::EmulatorProcess::Start(program, audio);
+        if (!started) throw Failure{ExitCode::NoDevice, started.problem().message};
+        emulator_ = std::move(*started);
         portDescription_ = emulator_->PortDescription();
     }
     // What the driver gets: links followed, a device name with colons found.
     givenPort_ = portDescription_;
-    const host::PortName name = portName_ = host::ResolvePortName(portDescription_);
-    const std::string cannotOpen = "cannot open the port \"" + portDescription_ + "\": ";
-    if (!name.problem.empty()) throw Failure{ExitCode::Port, cannotOpen + name.problem};
-    portDescription_ = name.description;
-    const int32_t result = driver_.OpenSession(portDescription_);
-    if (result == host::kPortNotOpened) throw Failure{ExitCode::Port, cannotOpen + host::DiagnosePort(name).message};
-    if (result != 0) {
-        throw Failure{ExitCode::Port, "the driver could not open \"" + portDescription_ + "\" (Open gave " +
-                                          std::to_string(result) + ")"};
+    auto opened = host::OpenPort(givenPort_, [this](const std::string& description) {
+        return driver_.OpenSession(description);
+    });
+    if (!opened) {
+        throw Failure{ExitCode::Port, "cannot open the port \"" + givenPort_ + "\": " + opened.problem().message};
     }
+    portName_ = opened->name;
+    claim_ = std::move(opened->watch);
+    portDescription_ = portName_.description;
     opened_ = true;
 }
 
@@ -46,6 +44,7 @@ void DeviceSession::LoadValuesWithoutDevice() { driver_.Open(""); }
 void DeviceSession::Close(const host::EmulatorProcess::LineSink& eachLine) {
     if (opened_) driver_.Close();
     opened_ = false;
+    claim_.reset();
     if (!emulator_) return;
     emulator_->Stop(eachLine);
     emulator_.reset();

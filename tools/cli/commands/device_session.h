@@ -58,6 +58,7 @@ private:
     std::string portDescription_;
     std::string givenPort_;
     host::PortName portName_;
+    std::unique_ptr<host::DeviceWatch> claim_;  // while the port is open: this program holds it
     std::unique_ptr<host::EmulatorProcess> emulator_;
     bool opened_ = false;
 };

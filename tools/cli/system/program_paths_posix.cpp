@@ -6,6 +6,8 @@
 
 #include "system/program_paths.h"
 
+#include "port/line_settings.h"
+
 namespace cli {
 
 std::string ProgramDirectory() {
@@ -16,8 +18,9 @@ std::string ProgramDirectory() {
 std::string Join(const std::string& directory, const std::string& name) { return directory + '/' + name; }
 
 std::string NoPortAdvice() {
-    return "no port given and no talvern-emulator beside the program or on PATH: name the synthesizer's port "
-           "with --port, e.g. --port /dev/ttyUSB0:9600,n,8,1";
+    return std::string("no port given and no talvern-emulator beside the program or on PATH: name the "
+                       "synthesizer's port with --port, e.g. --port /dev/ttyUSB0:") +
+           host::kDefaultLineSettings;
 }
 
 }  // namespace cli

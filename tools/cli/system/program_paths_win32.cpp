@@ -2,6 +2,8 @@
 
 #include "system/program_paths.h"
 
+#include "port/line_settings.h"
+
 namespace cli {
 
 std::string ProgramDirectory() {
@@ -19,7 +21,8 @@ std::string Join(const std::string& directory, const std::string& name) {
 }
 
 std::string NoPortAdvice() {
-    return "no port given: name the synthesizer's serial port with --port, e.g. --port COM3:9600,n,8,1";
+    return std::string("no port given: name the synthesizer's serial port with --port, e.g. --port COM3:") +
+           host::kDefaultLineSettings;
 }
 
 }  // namespace cli

@@ -16,13 +16,6 @@ using speech::Clock;
 // The longest break a sequence may ask for.
 constexpr uint32_t kLongestBreakMs = 60000;
 
-bool IsUtf8(std::string_view text) {
-    while (!text.empty()) {
-        if (!TakeUtf8(text)) return false;
-    }
-    return true;
-}
-
 // How deep this thread is in sessions' callbacks.
 thread_local int callbackDepth = 0;
 
@@ -75,8 +68,10 @@ void Session::Run(const std::string& libraryPath) {
         Tell(std::move(opening));
     };
     try {
-        const std::string unusable = synthesizer_.Load(libraryPath);
-        if (!unusable.empty()) return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + unusable});
+        const Result<void> loaded = synthesizer_.Load(libraryPath);
+        if (!loaded) {
+            return tell({TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + loaded.problem().message});
+        }
         // The library is unloaded with the session, after the claim ends:
         // another session then loads it anew or takes the same object.
         const DriverClaim claim(synthesizer_.library());

@@ -120,8 +120,8 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_probe_port(const char* l
             return Fail(TALVERN_HOST_ERROR_ARGUMENT, "no library path, device or buffer given");
         }
         host::DriverLibrary driver;
-        if (!driver.Load(library_path)) {
-            return Fail(TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + driver.error());
+        if (const host::Result<void> loaded = driver.Load(library_path); !loaded) {
+            return Fail(TALVERN_HOST_ERROR_LIBRARY, "cannot use the driver library: " + loaded.problem().message);
         }
         const host::c_api::DriverClaim claim(driver);
         if (!claim.held()) {

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "port/line_settings.h"
+
 namespace host {
 
 struct TalvernConf {
-    std::string port = "/dev/ttyUSB0:9600,n,8,1";  // TalvernPort
+    std::string port = std::string("/dev/ttyUSB0:") + kDefaultLineSettings;  // TalvernPort
     std::string library;                            // TalvernLibrary; empty: the host's own choice
 };
 

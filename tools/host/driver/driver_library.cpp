@@ -22,40 +22,37 @@ using GetVersionFunction = int32_t (*)();
 
 }  // namespace
 
-bool DriverLibrary::Load(const std::string& path) {
+Result<void> DriverLibrary::Load(const std::string& path) {
     Unload();
-    error_.clear();
-    library_ = OpenLibrary(path, error_);
-    if (library_ == nullptr) return false;
-    auto getInterface = reinterpret_cast<GetInterfaceFunction>(Export(library_, 1, "GetTTSInterface"));
-    auto getVersion = reinterpret_cast<GetVersionFunction>(Export(library_, 2, "GetTTSInterfaceVersion"));
+    const Result<void*> opened = OpenLibrary(path);
+    if (!opened) return opened.problem();
+    void* library = *opened;
+    auto getInterface = reinterpret_cast<GetInterfaceFunction>(Export(library, 1, "GetTTSInterface"));
+    auto getVersion = reinterpret_cast<GetVersionFunction>(Export(library, 2, "GetTTSInterfaceVersion"));
+    std::string unusable;
+    void* object = nullptr;
     if (getInterface == nullptr || getVersion == nullptr) {
-        error_ = path + " is not a driver library: it lacks GetTTSInterface or GetTTSInterfaceVersion";
+        unusable = path + " is not a driver library: it lacks GetTTSInterface or GetTTSInterfaceVersion";
     } else if (static_cast<uint32_t>(getVersion()) != kInterfaceVersion) {
         char version[16];
         std::snprintf(version, sizeof version, "%08x", static_cast<unsigned>(getVersion()));
-        error_ = path + " has interface version " + version + ", not 03200000";
-    } else if (getInterface(&object_) != 0 || object_ == nullptr) {
-        error_ = path + " gave no driver object";
-        object_ = nullptr;
+        unusable = path + " has interface version " + version + ", not 03200000";
+    } else if (getInterface(&object) != 0 || object == nullptr) {
+        unusable = path + " gave no driver object";
     }
-    if (object_ == nullptr) {
-        CloseLibrary(library_);
-        library_ = nullptr;
-        return false;
+    if (!unusable.empty()) {
+        CloseLibrary(library);
+        return Problem{unusable};
     }
-    return true;
+    library_ = library;
+    object_ = object;
+    return {};
 }
 
 void DriverLibrary::Unload() {
     if (library_ != nullptr) CloseLibrary(library_);
     library_ = nullptr;
     object_ = nullptr;
-}
-
-uint32_t DriverLibrary::ExportedVersion() const {
-    auto getVersion = reinterpret_cast<GetVersionFunction>(Export(library_, 2, "GetTTSInterfaceVersion"));
-    return static_cast<uint32_t>(getVersion());
 }
 
 template <Entry E>

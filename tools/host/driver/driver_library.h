@@ -1,8 +1,8 @@
 // A host's view of the driver: loads the library, takes the driver object
 // from its first export and calls operations by their position in the
-// object's table. Used by the command-line host, the speech-dispatcher module
-// and the tests that go through the exports; it shares nothing with the
-// library's sources, as a third-party host would not.
+// object's table. Used by every host (the C interface's too) and the tests
+// that go through the exports; it shares nothing with the library's
+// sources, as a third-party host would not.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "driver/driver_table.h"
 
 namespace host {
@@ -28,18 +29,15 @@ public:
     DriverLibrary(const DriverLibrary&) = delete;
     DriverLibrary& operator=(const DriverLibrary&) = delete;
 
-    // Loads the library and takes the driver object. False with error() set
-    // when the file cannot be loaded, lacks the exports or reports another
-    // interface version.
-    bool Load(const std::string& path);
+    // Loads the library and takes the driver object; fails when the file
+    // cannot be loaded, lacks the exports or reports another interface
+    // version.
+    Result<void> Load(const std::string& path);
     void Unload();
     bool loaded() const { return object_ != nullptr; }
     // The driver object: one per library loaded into a process, however
     // many times or by whichever path it was loaded.
     const void* object() const { return object_; }
-    const std::string& error() const { return error_; }
-    // The version the second export reports.
-    uint32_t ExportedVersion() const;
 
     // Calls an entry with the types that driver_table.h lists for it.
     template <Entry E, typename... Args>
@@ -90,7 +88,6 @@ private:
 
     void* library_ = nullptr;
     void* object_ = nullptr;
-    std::string error_;
 };
 
 }  // namespace host

@@ -15,8 +15,8 @@ Range RangeOf(Value min, Value max) {
 
 }  // namespace
 
-std::string DriverSynthesizer::Load(const std::string& libraryPath) {
-    return library_.Load(libraryPath) ? std::string() : library_.error();
+Result<void> DriverSynthesizer::Load(const std::string& libraryPath) {
+    return library_.Load(libraryPath);
 }
 
 int32_t DriverSynthesizer::Open(const std::string& portDescription) {

@@ -8,7 +8,7 @@ namespace host {
 
 class DriverSynthesizer final : public Synthesizer {
 public:
-    std::string Load(const std::string& libraryPath) override;
+    Result<void> Load(const std::string& libraryPath) override;
     int32_t Open(const std::string& portDescription) override;
     void Close() override;
     DeviceProfile Profile() override;

@@ -4,9 +4,9 @@
 
 namespace host {
 
-void* OpenLibrary(const std::string& path, std::string& error) {
+Result<void*> OpenLibrary(const std::string& path) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) error = dlerror();
+    if (library == nullptr) return Problem{dlerror()};
     return library;
 }
 void* Export(void* library, int, const char* name) { return dlsym(library, name); }

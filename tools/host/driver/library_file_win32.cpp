@@ -4,10 +4,10 @@
 
 namespace host {
 
-void* OpenLibrary(const std::string& path, std::string& error) {
+Result<void*> OpenLibrary(const std::string& path) {
     HMODULE module = LoadLibraryA(path.c_str());
-    if (module == nullptr) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return module;
+    if (module == nullptr) return Problem{"cannot load " + path + " (error " + std::to_string(GetLastError()) + ")"};
+    return static_cast<void*>(module);
 }
 // The exports are found by ordinal, as hosts of the driver do; any DLL has
 // something at its first ordinals, so the name there must be the driver's

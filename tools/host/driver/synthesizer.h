@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace host {
 
 struct VoiceDefaults {
@@ -49,8 +51,8 @@ class Synthesizer {
 public:
     virtual ~Synthesizer() = default;
 
-    // Empty on success, otherwise why the library could not be used.
-    virtual std::string Load(const std::string& libraryPath) = 0;
+    // Fails when the library cannot be used, saying why.
+    virtual Result<void> Load(const std::string& libraryPath) = 0;
     // The driver's result: 0, or 143 when the port cannot be opened.
     virtual int32_t Open(const std::string& portDescription) = 0;
     virtual void Close() = 0;

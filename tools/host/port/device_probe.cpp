@@ -1,14 +1,20 @@
 #include "port/device_probe.h"
 
+#include <iterator>
+
 #include "driver/driver_library.h"
-#include "port/port_problem.h"
+#include "port/line_settings.h"
+#include "port/port_opening.h"
 
 namespace host {
 
 namespace {
 
+// By ProbeResult, whose last value is Failed.
 constexpr const char* kResultNames[] = {"synthesizer", "silent", "busy", "not-permitted", "not-serial",
                                         "missing", "failed"};
+static_assert(std::size(kResultNames) == static_cast<size_t>(ProbeResult::Failed) + 1,
+              "a name for each probe result");
 
 ProbeResult ResultOf(PortFault fault) {
     switch (fault) {
@@ -24,18 +30,19 @@ ProbeResult ResultOf(PortFault fault) {
 
 const char* ResultName(ProbeResult result) { return kResultNames[static_cast<int>(result)]; }
 
-std::vector<std::string> UsualLineSettings() { return {"9600,n,8,1", "19200,n,8,1", "4800,n,8,1", "2400,n,8,1"}; }
+std::vector<std::string> UsualLineSettings() {
+    return {kDefaultLineSettings, "19200,n,8,1", "4800,n,8,1", "2400,n,8,1"};
+}
 
 DeviceReport ProbeDevice(const DriverLibrary& driver, const std::string& device,
                          const std::vector<std::string>& settings) {
     DeviceReport report{device, ProbeResult::Silent, {}, {}, {}};
     for (const std::string& line : settings) {
         const std::string port = device + ":" + line;
-        const PortName name = ResolvePortName(port);
-        if (!name.problem.empty()) return {device, ProbeResult::Failed, {}, {}, name.problem};
-        const int32_t result = driver.Open(name.description);
-        if (result == kPortNotOpened) {
-            const PortProblem problem = DiagnosePort(name);
+        const auto opened =
+            OpenPort(port, [&driver](const std::string& description) { return driver.Open(description); });
+        if (!opened) {
+            const PortProblem& problem = opened.problem();
             // The device's own trouble ends the search; settings of ours
             // that one device refuses do not.
             if (problem.fault == PortFault::Settings || problem.fault == PortFault::Unknown) {
@@ -46,8 +53,8 @@ DeviceReport ProbeDevice(const DriverLibrary& driver, const std::string& device,
         }
         std::vector<std::string> languages = driver.Languages();
         driver.Close();
-        if (result == 0 && !languages.empty()) return {device, ProbeResult::Synthesizer, port, languages, {}};
-        if (result == 0) report = {device, ProbeResult::Silent, {}, {}, {}};
+        if (!languages.empty()) return {device, ProbeResult::Synthesizer, port, languages, {}};
+        report = {device, ProbeResult::Silent, {}, {}, {}};
     }
     return report;
 }

@@ -29,6 +29,7 @@ DeviceWatch::DeviceWatch(std::string description, const PortName& opened)
     if (device_.empty()) return;
     HeldDevices& held = Held();
     std::lock_guard<std::mutex> lock(held.mutex);
+    alone_ = std::find(held.devices.begin(), held.devices.end(), device_) == held.devices.end();
     held.devices.push_back(device_);
 }
 

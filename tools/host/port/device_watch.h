@@ -29,6 +29,9 @@ public:
 
     // The descriptor to wait on for a hang-up, or -1.
     int descriptor() const { return descriptor_; }
+    // Whether no other watch of this program was on the device when this
+    // one was made.
+    bool alone() const { return alone_; }
     bool Gone() const;
     // Whether Gone() sees a device replaced under the same name (Linux,
     // whose names lead to the device itself); where not, only opening the
@@ -44,6 +47,7 @@ private:
     // What the name led to at the open; empty: nothing the system can tell.
     const std::string device_;
     const int descriptor_;
+    bool alone_ = true;
 };
 
 // Whether a watch of this program is on `device`: another session, or

@@ -13,21 +13,24 @@ PortName ResolvePortName(std::string_view description) {
     const files::DeviceFile file = files::LookUpDevice(name.given);
     name.device = file.path;
     name.description = name.hasSettings ? name.device + ":" + name.settings : name.device;
-
-    // A missing device is for the driver to refuse and the host to explain.
     name.missing = !file.exists;
-    if (name.missing) return name;
+    return name;
+}
+
+Result<void> DriverTakesName(const PortName& name) {
+    if (name.missing) return {};
     const std::string shown = "\"" + name.device + "\"" + WhereItLeads(name);
     if (name.device.find(':') != std::string::npos) {
-        name.problem = "the device name " + shown +
+        return Problem{"the device name " + shown +
                        " holds a colon, which ends a device name for the driver: name the device by a path "
-                       "without one";
-    } else if (name.device.size() > kMaxDeviceNameLength) {
-        name.problem = "the device name " + shown + " has " + std::to_string(name.device.size()) +
-                       " characters; the driver takes at most " + std::to_string(kMaxDeviceNameLength) +
-                       ": name the device by a shorter path";
+                       "without one"};
     }
-    return name;
+    if (name.device.size() > kMaxDeviceNameLength) {
+        return Problem{"the device name " + shown + " has " + std::to_string(name.device.size()) +
+                       " characters; the driver takes at most " + std::to_string(kMaxDeviceNameLength) +
+                       ": name the device by a shorter path"};
+    }
+    return {};
 }
 
 std::string WhereItLeads(const PortName& name) {

@@ -1,14 +1,16 @@
 // Port descriptions as people write them, turned into what the driver
 // takes. The driver reads the device name up to the first colon and keeps at
 // most 39 characters of it; Linux names a USB adapter with a long link in
-// /dev/serial/by-id, or one with colons in /dev/serial/by-path. Both hosts
-// resolve the name here before every Open, so a link that points at a new
-// device after replugging is followed again.
+// /dev/serial/by-id, or one with colons in /dev/serial/by-path. Every host
+// resolves the name here before every Open (through OpenPort), so a link
+// that points at a new device after replugging is followed again.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace host {
 
@@ -22,7 +24,6 @@ struct PortName {
     std::string settings;     // the line settings after that colon
     std::string description;  // `device`, then ":" and `settings` when given: what Open gets
     bool missing = false;     // the system can tell that `device` does not exist
-    std::string problem;      // one line when `device` exists and the driver cannot take its name
 };
 
 // On Linux the device name is the shortest text before a colon that names an
@@ -31,6 +32,10 @@ struct PortName {
 // first colon, as the driver reads it. A symbolic link is resolved to the
 // file it finally names. On Windows names are taken as the driver takes them.
 PortName ResolvePortName(std::string_view description);
+
+// Fails when `device` exists and the driver cannot take its name (a missing
+// device is for the driver to refuse and the host to explain).
+Result<void> DriverTakesName(const PortName& name);
 
 // " (where GIVEN leads)" when the name given is a link to the device, else
 // nothing: for the messages that name the device.

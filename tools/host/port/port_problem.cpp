@@ -5,12 +5,11 @@
 
 #include "port/device_watch.h"
 #include "platform/line_settings_description.h"
+#include "port/line_settings.h"
 
 namespace host {
 
 namespace {
-
-const char kExample[] = "they read like 9600,n,8,1 or baud=9600 parity=n data=8 stop=1";
 
 // Whether the driver's own parser takes these settings after this device.
 bool Accepted(const PortName& name, const std::string& settings) {
@@ -76,15 +75,16 @@ std::string RefusedPart(const PortName& name) {
 PortProblem DiagnosePort(const PortName& name) {
     if (!name.hasSettings) {
         return {PortFault::Settings, "no line settings after the device name: add them after a colon, as in " +
-                                         name.given + ":9600,n,8,1"};
+                                         name.given + ":" + kDefaultLineSettings};
     }
     // Windows' parser takes only COM port names before the settings.
-    if (!Accepted(name, "9600,n,8,1")) {
+    if (!Accepted(name, kDefaultLineSettings)) {
         return {PortFault::Settings, "the driver's port parser refuses the device name \"" + name.device +
-                                         "\": name a COM port, as in COM3:9600,n,8,1"};
+                                         "\": name a COM port, as in COM3:" + kDefaultLineSettings};
     }
     if (!Accepted(name, name.settings)) {
-        return {PortFault::Settings, "the line settings " + RefusedPart(name) + "; " + kExample};
+        return {PortFault::Settings, "the line settings " + RefusedPart(name) + "; they read like " +
+                                         kDefaultLineSettings + " or baud=9600 parity=n data=8 stop=1"};
     }
     if (HeldByThisProgram(name.device)) {
         return {PortFault::Busy, "held by this program: it has " + name.device + WhereItLeads(name) +

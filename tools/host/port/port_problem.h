@@ -3,23 +3,26 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
+#include "base/result.h"
 #include "port/port_name.h"
 
 namespace host {
 
 enum class PortFault {
+    Name,          // the driver cannot take the device's name
     Settings,      // the line settings are refused
     Missing,       // no such device
     NotPermitted,  // the user may not read and write it
-    Busy,          // another program holds it
+    Busy,          // another program, or this one, holds it
     NotSerial,     // it is no serial device
     Unknown,       // it opens: the driver could not set it up
 };
 
-struct PortProblem {
-    PortFault fault = PortFault::Unknown;
-    std::string message;  // one line
+struct PortProblem : Problem {
+    PortProblem(PortFault fault, std::string message) : Problem{std::move(message)}, fault(fault) {}
+    PortFault fault;
 };
 
 PortProblem DiagnosePort(const PortName& name);

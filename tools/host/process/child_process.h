@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace host {
 
 struct ChildOptions {
@@ -24,8 +26,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts `program` with these arguments; false when it cannot be started.
-    bool Start(const std::string& program, const std::vector<std::string>& arguments, ChildOptions options = {});
+    // Starts `program` with these arguments; fails when the system cannot
+    // start a process (a program that cannot run ends at once, status 127).
+    Result<void> Start(const std::string& program, const std::vector<std::string>& arguments, ChildOptions options = {});
     // One line of its output within timeoutMs; false at its end or the time's.
     bool ReadLine(std::string& line, int timeoutMs);
     // Waits for its end and gives all it wrote to standard output since.

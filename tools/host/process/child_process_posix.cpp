@@ -26,9 +26,10 @@ ChildProcess::~ChildProcess() {
 
 std::string ChildProcess::ThisProgram() { return "/proc/self/exe"; }
 
-bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments, ChildOptions options) {
+Result<void> ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                                 ChildOptions options) {
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return Problem{std::string("no pipe for a child: ") + std::strerror(errno)};
     // Everything the child needs is made before the fork: after it, only
     // calls that are safe there.
     std::vector<char*> argv;
@@ -52,14 +53,15 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
         (void)!write(STDERR_FILENO, kCannot, sizeof kCannot - 1);
         _exit(127);
     }
+    const int forkError = errno;
     close(pipeEnds[1]);
     if (pid < 0) {
         close(pipeEnds[0]);
-        return false;
+        return Problem{"cannot start " + program + ": " + std::strerror(forkError)};
     }
     system_->pid = pid;
     system_->output = pipeEnds[0];
-    return true;
+    return {};
 }
 
 bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {

@@ -33,13 +33,15 @@ std::string ChildProcess::ThisProgram() {
 
 // A group of its own and an end with the parent are what a console gives a
 // child already: Ctrl-C goes to every process on the console.
-bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments, ChildOptions) {
+Result<void> ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments, ChildOptions) {
     std::string commandLine = QuotedArgument(program);
     for (const std::string& argument : arguments) commandLine += " " + QuotedArgument(argument);
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&system_->output, &writeEnd, &inherited, 0)) return false;
+    if (!CreatePipe(&system_->output, &writeEnd, &inherited, 0)) {
+        return Problem{"no pipe for a child (system error " + std::to_string(GetLastError()) + ")"};
+    }
     SetHandleInformation(system_->output, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -49,13 +51,14 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &system_->process);
+    const DWORD startError = GetLastError();
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(system_->output);
         system_->output = nullptr;
-        return false;
+        return Problem{"cannot start " + program + " (system error " + std::to_string(startError) + ")"};
     }
-    return true;
+    return {};
 }
 
 bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
+
 namespace host {
 
 class EmulatorControl {
@@ -18,7 +20,7 @@ public:
     EmulatorControl& operator=(const EmulatorControl&) = delete;
 
     // Connects to "ADDRESS:PORT", as the emulator reports its channel.
-    bool Connect(const std::string& address);
+    Result<void> Connect(const std::string& address);
     bool connected() const { return socket_ != kNoSocket; }
 
     struct Reply {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "process/emulator_control.h"
 
@@ -14,22 +15,23 @@ namespace host {
 EmulatorControl::EmulatorControl() = default;
 EmulatorControl::~EmulatorControl() { CloseSocket(); }
 
-bool EmulatorControl::Connect(const std::string& address) {
+Result<void> EmulatorControl::Connect(const std::string& address) {
     CloseSocket();
     const size_t colon = address.rfind(':');
-    if (colon == std::string::npos) return false;
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
+    if (colon == std::string::npos || inet_pton(AF_INET, address.substr(0, colon).c_str(), &peer.sin_addr) != 1) {
+        return Problem{"\"" + address + "\" is no address:port of IPv4"};
+    }
     peer.sin_port = htons(static_cast<uint16_t>(std::atoi(address.c_str() + colon + 1)));
-    if (inet_pton(AF_INET, address.substr(0, colon).c_str(), &peer.sin_addr) != 1) return false;
     const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0) return false;
-    if (connect(connection, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
-        close(connection);
-        return false;
+    if (connection < 0 || connect(connection, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+        const int error = errno;
+        if (connection >= 0) close(connection);
+        return Problem{"cannot connect to " + address + ": " + std::strerror(error)};
     }
     socket_ = connection;
-    return true;
+    return {};
 }
 
 void EmulatorControl::CloseSocket() {

@@ -21,22 +21,23 @@ EmulatorControl::~EmulatorControl() {
     if (systemReady_) WSACleanup();
 }
 
-bool EmulatorControl::Connect(const std::string& address) {
+Result<void> EmulatorControl::Connect(const std::string& address) {
     CloseSocket();
+    if (!systemReady_) return Problem{"cannot connect to " + address + ": Winsock did not start"};
     const size_t colon = address.rfind(':');
-    if (!systemReady_ || colon == std::string::npos) return false;
+    if (colon == std::string::npos) return Problem{"\"" + address + "\" is no address:port of IPv4"};
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<u_short>(std::atoi(address.c_str() + colon + 1)));
     peer.sin_addr.s_addr = inet_addr(address.substr(0, colon).c_str());
     const SOCKET connection = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (connection == INVALID_SOCKET) return false;
-    if (connect(connection, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
-        closesocket(connection);
-        return false;
+    if (connection == INVALID_SOCKET || connect(connection, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+        const int error = WSAGetLastError();
+        if (connection != INVALID_SOCKET) closesocket(connection);
+        return Problem{"cannot connect to " + address + " (Winsock error " + std::to_string(error) + ")"};
     }
     socket_ = static_cast<std::intptr_t>(connection);
-    return true;
+    return {};
 }
 
 void EmulatorControl::CloseSocket() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "process/child_process.h"
 #include "process/emulator_control.h"
 
@@ -23,9 +24,9 @@ std::string FindEmulator();
 
 class EmulatorProcess {
 public:
-    // Starts `program` and waits for its device path; null, with `error`
-    // saying why, when it cannot be started or does not say where it listens.
-    static std::unique_ptr<EmulatorProcess> Start(const std::string& program, EmulatorAudio audio, std::string& error);
+    // Starts `program` and waits for its device path; fails saying why when
+    // it cannot be started or does not say where it listens.
+    static Result<std::unique_ptr<EmulatorProcess>> Start(const std::string& program, EmulatorAudio audio);
     ~EmulatorProcess();
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
@@ -42,8 +43,7 @@ public:
 
 private:
     EmulatorProcess() = default;
-    // Empty when it runs, otherwise why not.
-    std::string Launch(const std::string& program, EmulatorAudio audio);
+    Result<void> Launch(const std::string& program, EmulatorAudio audio);
 
     ChildProcess process_;
     EmulatorControl control_;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "port/line_settings.h"
+
 namespace host {
 
 namespace {
@@ -38,39 +40,42 @@ std::string FindEmulator() {
     return std::string();
 }
 
-std::unique_ptr<EmulatorProcess> EmulatorProcess::Start(const std::string& program, EmulatorAudio audio,
-                                                        std::string& error) {
+Result<std::unique_ptr<EmulatorProcess>> EmulatorProcess::Start(const std::string& program, EmulatorAudio audio) {
     std::unique_ptr<EmulatorProcess> emulator(new EmulatorProcess());
-    error = emulator->Launch(program, audio);
-    if (!error.empty()) return nullptr;
+    if (const Result<void> launched = emulator->Launch(program, audio); !launched) return launched.problem();
     return emulator;
 }
 
-std::string EmulatorProcess::Launch(const std::string& program, EmulatorAudio audio) {
+Result<void> EmulatorProcess::Launch(const std::string& program, EmulatorAudio audio) {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "talvern-XXXXXX").string();
-    if (error || mkdtemp(folder.data()) == nullptr) return "cannot make a folder for the emulator's transcript";
+    if (error || mkdtemp(folder.data()) == nullptr) {
+        return Problem{"cannot make a folder for the emulator's transcript"};
+    }
     folder_ = folder;
     transcriptPath_ = folder_ + "/transcript.log";
 
     const std::vector<std::string> arguments = {"--transcript", transcriptPath_, "--control", "0",
                                                 "--audio", audio == EmulatorAudio::Auto ? "auto" : "none"};
-    if (!process_.Start(program, arguments, ChildOptions{true})) return "cannot start the emulator " + program;
+    if (const Result<void> started = process_.Start(program, arguments, ChildOptions{true}); !started) {
+        return Problem{"cannot start the emulator: " + started.problem().message};
+    }
     std::string control;
     if (!process_.ReadLine(devicePath_, kStartTimeoutMs) || devicePath_.empty() ||
         !process_.ReadLine(control, kStartTimeoutMs)) {
-        return "the emulator " + program + " did not report its device";
+        return Problem{"the emulator " + program + " did not report its device"};
     }
     const std::string prefix = "control ";
-    if (control.rfind(prefix, 0) != 0 || !control_.Connect(control.substr(prefix.size()))) {
-        return "the emulator " + program + " did not report its control port";
+    if (control.rfind(prefix, 0) != 0) return Problem{"the emulator " + program + " did not report its control port"};
+    if (const Result<void> connected = control_.Connect(control.substr(prefix.size())); !connected) {
+        return Problem{"the emulator " + program + "'s control port: " + connected.problem().message};
     }
-    return std::string();
+    return {};
 }
 
 EmulatorProcess::~EmulatorProcess() { Stop(); }
 
-std::string EmulatorProcess::PortDescription() const { return devicePath_ + ":9600,n,8,1"; }
+std::string EmulatorProcess::PortDescription() const { return devicePath_ + ":" + kDefaultLineSettings; }
 
 bool EmulatorProcess::Idle() {
     // Idle counts only once nothing more has arrived since the last look:

@@ -6,9 +6,8 @@ namespace host {
 
 std::string FindEmulator() { return std::string(); }
 
-std::unique_ptr<EmulatorProcess> EmulatorProcess::Start(const std::string& program, EmulatorAudio, std::string& error) {
-    error = "cannot start " + program + " on Windows";
-    return nullptr;
+Result<std::unique_ptr<EmulatorProcess>> EmulatorProcess::Start(const std::string& program, EmulatorAudio) {
+    return Problem{"cannot start " + program + " on Windows"};
 }
 EmulatorProcess::~EmulatorProcess() = default;
 std::string EmulatorProcess::PortDescription() const { return std::string(); }

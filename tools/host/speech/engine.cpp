@@ -1,13 +1,13 @@
 #include "speech/engine.h"
 
+#include <memory>
 #include <thread>
 #include <utility>
 
 #include "driver/driver_library.h"
 #include "port/device_watch.h"
 #include "port/line_speed.h"
-#include "port/port_name.h"
-#include "port/port_problem.h"
+#include "port/port_opening.h"
 #include "speech/reopen_rule.h"
 #include "speech/sequence_plan.h"
 #include "speech/speech_runner.h"
@@ -132,19 +132,18 @@ private:
     // reached.
     // A device that does not answer leaves the port open (silentPort_).
     OpenResult Connect() {
-        const PortName name = ResolvePortName(port_);
-        if (!name.problem.empty()) return {OpenProblem::Port, name.problem};
-        if (!watch_) {
-            // Not every system keeps a second opener in the same program out.
-            if (HeldByThisProgram(name.device)) return {OpenProblem::Port, DiagnosePort(name).message};
-            // Before the driver's Open, which keeps every later opener out.
-            watch_.emplace(port_, name);
-        }
-        const int32_t result = synthesizer_.Open(name.description);
-        if (result != 0) {
-            watch_.reset();
-            if (result == kPortNotOpened) return {OpenProblem::Port, DiagnosePort(name).message};
-            return {OpenProblem::Port, "the driver could not open " + port_ + " (" + std::to_string(result) + ")"};
+        PortName name;
+        if (silentPort_) {
+            // The port is open already: the driver's Open again, for what
+            // the device, silent at the first, offers.
+            name = ResolvePortName(port_);
+            synthesizer_.Open(name.description);
+        } else {
+            auto opened =
+                OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+            if (!opened) return {OpenProblem::Port, opened.problem().message};
+            name = opened->name;
+            watch_ = std::move(opened->watch);
         }
         bitsPerSecond_ = LineSpeedOf(name.description);
         const uint32_t bitsPerSecond = bitsPerSecond_;
@@ -286,7 +285,7 @@ private:
     unsigned silentAsks_ = 0;
     uint32_t bitsPerSecond_ = 0;
     std::string loss_;
-    std::optional<DeviceWatch> watch_;
+    std::unique_ptr<DeviceWatch> watch_;
     ReopenRule reopen_;
 };
 

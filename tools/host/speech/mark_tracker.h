@@ -86,8 +86,7 @@ public:
     // pending.
     Stall StallAt(uint64_t nowMs) const;
 
-    // Marks counted from the first one sent; never go back.
-    uint64_t MarksSent() const { return marksSent_; }
+    // Marks counted from the first one sent; never goes back.
     uint64_t MarksReached() const { return marksSent_ - pending_.size(); }
     size_t MarksPending() const { return pending_.size(); }
     // Every mark sent has been reached.
