@@ -8,9 +8,9 @@ namespace {
 
 constexpr bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The line with every byte that begins no UTF-8 character taken out, and
-// how many there were.
-std::string WellFormed(std::string_view line, size_t& dropped) {
+}  // namespace
+
+std::string WellFormedUtf8(std::string_view line, size_t& dropped) {
     dropped = 0;
     if (host::IsUtf8(line)) return std::string(line);
     std::string kept;
@@ -26,13 +26,12 @@ std::string WellFormed(std::string_view line, size_t& dropped) {
     return kept;
 }
 
-}  // namespace
-
 ParsedLine ParseCommandLine(std::string_view raw) {
     size_t dropped = 0;
-    const std::string text = WellFormed(raw, dropped);
+    const std::string text = WellFormedUtf8(raw, dropped);
     ParsedLine parsed;
-    if (dropped > 0) parsed.problem = std::to_string(dropped) + " bytes that are not UTF-8 left out";
+    if (dropped == 1) parsed.problem = "a byte that is not UTF-8 left out";
+    if (dropped > 1) parsed.problem = std::to_string(dropped) + " bytes that are not UTF-8 left out";
 
     std::vector<std::string> words;
     size_t at = 0;

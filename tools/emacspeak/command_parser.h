@@ -26,4 +26,8 @@ struct ParsedLine {
 
 ParsedLine ParseCommandLine(std::string_view line);
 
+// The text with every byte that begins no UTF-8 character taken out;
+// `dropped` says how many there were.
+std::string WellFormedUtf8(std::string_view text, size_t& dropped);
+
 }  // namespace emacspeak

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +88,9 @@ int WaitMs(const std::optional<Clock::time_point>& next) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A log line written after Emacs has gone must not end the server before
+    // it has silenced the device: the end of its input does that.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     bool done = false;
     if (!ReadArguments(argc, argv, options, done)) return 2;
@@ -127,13 +131,13 @@ int main(int argc, char** argv) {
     const auto open = [&] {
         const host::speech::OpenResult opened = engine.Open(choice.port);
         reopen.Tried(Clock::now());
-        if (opened.opened()) {
+        if (opened) {
             log.Write("speaking on " + choice.port + " (from " + choice.source + ")");
-            if (!opened.message.empty()) log.Write(opened.message);
+            if (!opened->empty()) log.Write(*opened);
             server.DeviceOpened();
         } else if (!told) {
             told = true;
-            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.message +
+            log.Write("cannot open " + choice.port + " (from " + choice.source + "): " + opened.problem().message +
                       "; looking for it again");
         }
     };

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +47,12 @@ std::optional<bool> Flag(const std::string& text) {
     return std::nullopt;
 }
 
+// A line or argument as the log shows it: its first 80 bytes, in UTF-8.
+std::string Excerpt(std::string_view text) {
+    size_t dropped = 0;
+    return WellFormedUtf8(text.substr(0, 80), dropped);
+}
+
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Items of two q lines are two words.
@@ -80,7 +87,7 @@ void Server::Handle(const Line& line) {
     }
     const ParsedLine parsed = ParseCommandLine(line.text);
     if (!parsed.problem.empty()) {
-        log_.Write(parsed.problem + (parsed.command ? ": " : ", line skipped: ") + line.text.substr(0, 80));
+        log_.Write(parsed.problem + (parsed.command ? ": " : ", line skipped: ") + Excerpt(line.text));
     }
     if (parsed.command) Execute(*parsed.command);
 }
@@ -90,7 +97,7 @@ void Server::Execute(const Command& command) {
     const std::vector<std::string>& arguments = command.arguments;
     const std::string text = Joined(arguments);
     const std::string first = arguments.empty() ? std::string() : arguments.front();
-    const auto wrong = [&] { log_.Write("cannot use \"" + word + " " + text.substr(0, 80) + "\": skipped"); };
+    const auto wrong = [&] { log_.Write("cannot use \"" + word + " " + Excerpt(text) + "\": skipped"); };
 
     if (word == "q") {
         Queue(text);
@@ -120,7 +127,7 @@ void Server::Execute(const Command& command) {
             queued_.push_back(Item::Text(" "));
         } else if (!codesLogged_) {
             codesLogged_ = true;
-            log_.Write("synthesis codes are not sent to the device: \"" + text.substr(0, 80) + "\" left out");
+            log_.Write("synthesis codes are not sent to the device: \"" + Excerpt(text) + "\" left out");
         }
     } else if (word == "sh") {
         const std::optional<uint32_t> ms = Milliseconds(first);
@@ -156,7 +163,36 @@ void Server::Execute(const Command& command) {
         characterScale_ = *scale;
     } else if (word == "tts_set_punctuations") {
         if (!SetPunctuation(first)) return wrong();
-    } else if (word == "tts_split_caps" || word == "tts_capitalize" || word == "tts_allcaps") {
+    } else if (word == "r") {
+        // A rate change in the queue, for what is queued after it.
+        const std::optional<double> rate = Number(first);
+        if (!rate) return wrong();
+        if (everOpened_) {
+            const int32_t speed = DeviceSpeedForRate(*rate, defaultSpeed_, engine_.Profile().speed);
+            queued_.push_back(Item::Speed(static_cast<uint32_t>(speed)));
+        }
+    } else if (word == "set_lang" || word == "set_next_lang" || word == "set_previous_lang") {
+        // set_lang LANGUAGE [SAY], set_next_lang [SAY], set_previous_lang [SAY]
+        const bool named = word == "set_lang";
+        std::string wanted;
+        if (named) {
+            const auto alias = aliases_.find(first);
+            wanted = alias != aliases_.end() ? alias->second : first;
+        }
+        if ((named && wanted.empty()) || !SetLanguage(wanted, word == "set_previous_lang" ? -1 : 1)) return wrong();
+        const size_t say = named ? 1 : 0;
+        if (arguments.size() > say && Flag(arguments[say]).value_or(false)) {
+            Interrupt({Item::Text(engine_.Settings().language)});
+        }
+    } else if (word == "set_preferred_lang") {
+        if (arguments.size() != 2) return wrong();
+        aliases_[arguments[0]] = arguments[1];
+    } else if (word == "list_lang") {
+        std::string names;
+        for (const std::string& language : engine_.Profile().languages) names += language + ", ";
+        Interrupt({Item::Text(names)});
+    } else if (word == "tts_split_caps" || word == "tts_capitalize" || word == "tts_allcaps" ||
+               word == "tts_allcaps_beep") {
         const std::optional<bool> on = Flag(first);
         if (!on) return wrong();
         bool& setting = word == "tts_split_caps" ? style_.splitCaps
@@ -223,6 +259,24 @@ void Server::ApplyRate() {
     host::speech::VoiceSettings settings = engine_.Settings();
     settings.speed = DeviceSpeedForRate(rate_, defaultSpeed_, engine_.Profile().speed);
     if (settings != engine_.Settings()) engine_.SetSettings(settings);
+}
+
+bool Server::SetLanguage(const std::string& nameOrTag, int step) {
+    const std::vector<std::string>& languages = engine_.Profile().languages;
+    if (languages.empty()) return false;
+    host::speech::VoiceSettings settings = engine_.Settings();
+    if (!nameOrTag.empty()) {
+        const std::optional<std::string> found = host::FindDeviceLanguage(nameOrTag, languages);
+        if (!found) return false;
+        settings.language = *found;
+    } else {
+        // The next or the one before among the device's, round.
+        const auto at = std::find(languages.begin(), languages.end(), settings.language);
+        const size_t index = at == languages.end() ? 0 : static_cast<size_t>(at - languages.begin());
+        settings.language = languages[(index + languages.size() + step) % languages.size()];
+    }
+    engine_.SetSettings(settings);
+    return true;
 }
 
 bool Server::SetPunctuation(const std::string& mode) {

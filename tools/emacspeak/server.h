@@ -59,6 +59,10 @@ private:
     void SetRate(double rate);
     void ApplyRate();
     bool SetPunctuation(const std::string& mode);
+    // The language named (a device language or a tag), else the next one
+    // (`step` 1) or the one before (-1) among the device's; false when the
+    // device has no such language.
+    bool SetLanguage(const std::string& nameOrTag, int step);
     void Play(const Cue& cue);
     const host::CharacterNames& Names() const;
 
@@ -76,6 +80,7 @@ private:
 
     std::vector<host::speech::Item> queued_;  // not dispatched yet
     std::map<uint32_t, Cue> cues_;            // sounds by the mark where they play
+    std::map<std::string, std::string> aliases_;  // set_preferred_lang
     uint64_t nextSequence_ = 1;
     uint32_t nextMark_ = 1;
     bool codesLogged_ = false;

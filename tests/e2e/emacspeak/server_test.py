@@ -16,12 +16,12 @@ from emulator import Emulator, wait_for  # noqa: E402
 class Server:
     """The server with its standard input a pipe of the test's."""
 
-    def __init__(self, folder, arguments=(), environment=None):
+    def __init__(self, folder, arguments=("--no-sounds",), environment=None):
         self.log_path = os.path.join(folder, "server.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(
-                [os.environ["TALVERN_EMACSPEAK"], "--library", os.environ["TALVERN_LIBRARY"], "--no-sounds",
-                 *arguments], stdin=subprocess.PIPE, stderr=log, env=environment, start_new_session=True)
+                [os.environ["TALVERN_EMACSPEAK"], "--library", os.environ["TALVERN_LIBRARY"], *arguments],
+                stdin=subprocess.PIPE, stderr=log, env=environment, start_new_session=True)
 
     def send(self, data):
         self.process.stdin.write(data if isinstance(data, bytes) else data.encode())
@@ -82,7 +82,7 @@ class ServerOnItsOwn(unittest.TestCase):
 
     def test_a_missing_device_is_said_once_and_used_once_it_is_there(self):
         link = os.path.join(self.folder, "tty")
-        server = Server(self.folder, ["--port", link + ":9600,n,8,1"], self.environment)
+        server = Server(self.folder, ["--no-sounds", "--port", link + ":9600,n,8,1"], self.environment)
         for n in range(5):
             server.send(f"q {{nobody hears {n}}}\nd\n")
         self.assertTrue(wait_for(lambda: "looking for it again" in server.log(), 10), server.log())
@@ -97,22 +97,26 @@ class ServerOnItsOwn(unittest.TestCase):
 
     def test_input_it_cannot_use_is_logged_and_skipped(self):
         emulator = self.start_emulator()
+        # Sounds as by default: where there is no sound output (or no such
+        # file, or a tone too short to hear), left out without a word.
         server = Server(self.folder, ["--port", emulator.port], self.environment)
         server.send(b"q {" + b"x" * (1 << 20) + b"}\n")
+        server.send(b"p /no/such.wav\na /no/such.wav\nt 440 1\n")
         server.send(b"q {unbalanced\nno_such_command 1\nq {caf\xe9 ok}\nd\n")
         self.assertTrue(wait_for(lambda: "caf ok" in emulator.spoken(), 10), server.log())
         self.assertNotIn("xxx", emulator.received())
         self.assertEqual(server.end(), 0)
-        log = server.log()
-        for told in ("a line of 1048580 bytes is longer than any command: skipped",
-                     "unbalanced braces, line skipped", "unknown command \"no_such_command\": skipped",
-                     "1 bytes that are not UTF-8 left out"):
-            self.assertIn(told, log)
+        told = [line.split(": ", 1)[1] for line in server.log().splitlines()]
+        self.assertEqual(told[1:-1], [
+            "a line of 1048580 bytes is longer than any command: skipped",
+            "unbalanced braces, line skipped: q {unbalanced",
+            "unknown command \"no_such_command\": skipped",
+            "a byte that is not UTF-8 left out: q {caf ok}"])
 
     def test_the_end_of_input_silences_and_closes_the_device(self):
         emulator = Emulator(self.folder, 1, ["--json"])
         self.addCleanup(emulator.close)
-        server = Server(self.folder, ["--port", emulator.port], self.environment)
+        server = Server(self.folder, ["--no-sounds", "--port", emulator.port], self.environment)
         server.send("q {" + "a long text that is still being spoken " * 20 + "}\nd\n")
         self.assertTrue(wait_for(lambda: "still" in emulator.spoken(), 10), server.log())
         self.assertEqual(server.end(), 0)

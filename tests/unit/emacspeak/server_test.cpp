@@ -31,7 +31,7 @@ class ServerTest : public ::testing::Test {
 protected:
     ServerTest() : log_(std::tmpfile()), logFile_(log_), server_(device, nullptr, logFile_, "1.2.3", Options()) {
         device.clock = [this] { return now; };
-        EXPECT_TRUE(server_.engine().Open(kPort).opened());
+        EXPECT_TRUE(server_.engine().Open(kPort).ok());
         server_.DeviceOpened();
         device.ClearSent();
     }
@@ -57,7 +57,8 @@ protected:
         return Shown(sent);
     }
 
-    // The device's bytes with marks as "<i>" and the session's settings left out.
+    // The device's bytes with marks as "<i>" and the session's settings left
+    // out, but for a language or pitch other than the session's first.
     static std::string Shown(const std::string& sent) {
         std::string shown;
         for (size_t at = 0; at < sent.size();) {
@@ -65,6 +66,8 @@ protected:
                 shown += "<i>";
                 at = sent.find('>', at) + 1;
             } else if (const size_t end = SessionSettingsEnd(sent, at); end != at) {
+                const std::string language = sent.substr(at, sent.find('>', at) + 1 - at);
+                if (language != "<l U S English>") shown += language;
                 const size_t pitch = sent.find("<f", at);
                 const std::string raised = sent.substr(pitch, sent.find('>', pitch) + 1 - pitch);
                 if (raised != "<f8>") shown += raised;
@@ -138,6 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The rate, on the device's speeds, in front of the next text.
         LinesCase{{"tts_set_speech_rate 122", "q {fast}", "d"}, "<w9>fast<r><i>"},
         LinesCase{{"tts_sync_state all 0 0 1 50", "q {slow}", "d"}, "<w1>slow<r><i>"},
+        LinesCase{{"q {a}", "r 122", "q {b}", "d"}, "a<i><w9> b<r><i>"},
+        LinesCase{{"tts_allcaps_beep 1", "tts_set_punctuations none", "q {OK}", "d"}, "<f12>OK<r><i>"},
+        // Languages: by name, tag or alias, the next and the one before, said when asked; their names.
+        LinesCase{{"set_lang de", "tts_set_punctuations all", "q {Hallo, Welt}", "d"},
+                  "<l German>Hallo Komma, Welt<r><i>"},
+        LinesCase{{"set_preferred_lang british en-GB", "set_lang british t"}, "<stop><l UK English>UK English<r><i>"},
+        LinesCase{{"set_previous_lang t"}, "<stop><l German>German<r><i>"},
+        LinesCase{{"set_next_lang", "set_next_lang nil", "q {x}", "d"}, "<l German>x<r><i>"},
+        LinesCase{{"set_lang Klingon t", "q {x}", "d"}, "x<r><i>"},
+        LinesCase{{"list_lang"}, "<stop>U S English, UK English, German, <r><i>"},
         // A stop drops what is queued; tts_say and a letter interrupt.
         LinesCase{{"q {never}", "s", "d"}, "<stop>"},
         LinesCase{{"tts_say {at once}"}, "<stop>at once<r><i>"},
@@ -162,7 +175,7 @@ TEST_F(ServerTest, LogsWhatItSkipsAndCodesOnlyOnce) {
               "talvern-emacspeak: unknown command \"bogus\": skipped\n"
               "talvern-emacspeak: synthesis codes are not sent to the device: \"[:np]\" left out\n"
               "talvern-emacspeak: cannot use \"tts_set_punctuations most\": skipped\n"
-              "talvern-emacspeak: 1 bytes that are not UTF-8 left out: q {caf\xE9}\n");
+              "talvern-emacspeak: a byte that is not UTF-8 left out: q {caf}\n");
 }
 
 TEST_F(ServerTest, APauseResumesAtTheClauseWhereItStopped) {

@@ -95,12 +95,13 @@ void Session::Run(const std::string& libraryPath) {
 
 Session::Opening Session::OpenPort(speech::Engine& engine) {
     const speech::OpenResult result = engine.Open(port_);
-    switch (result.problem) {
-        case speech::OpenProblem::None: return {};
-        case speech::OpenProblem::Port: return {TALVERN_HOST_ERROR_PORT, result.message};
-        case speech::OpenProblem::NoAnswer: return {TALVERN_HOST_ERROR_NO_SYNTHESIZER, result.message};
+    if (result) return {};
+    const speech::OpenProblem& problem = result.problem();
+    switch (problem.fault) {
+        case speech::OpenFault::Port: return {TALVERN_HOST_ERROR_PORT, problem.message};
+        case speech::OpenFault::NoAnswer: return {TALVERN_HOST_ERROR_NO_SYNTHESIZER, problem.message};
     }
-    return {TALVERN_HOST_ERROR_INTERNAL, result.message};
+    return {TALVERN_HOST_ERROR_INTERNAL, problem.message};
 }
 
 void Session::ReadDevice(const speech::Engine& engine) {

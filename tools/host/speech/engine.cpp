@@ -49,7 +49,7 @@ public:
         Close();
         port_ = port;
         OpenResult result = Connect();
-        if (!result.opened()) {
+        if (!result) {
             Close();
             return result;
         }
@@ -141,7 +141,7 @@ private:
         } else {
             auto opened =
                 OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
-            if (!opened) return {OpenProblem::Port, opened.problem().message};
+            if (!opened) return OpenProblem{OpenFault::Port, opened.problem().message};
             name = opened->name;
             watch_ = std::move(opened->watch);
         }
@@ -153,8 +153,9 @@ private:
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
                 silentPort_ = true;
                 languagesMissing_ = true;
-                return {OpenProblem::NoAnswer, "nothing answered as the synthesizer on " + port_ + WhereItLeads(name) +
-                                                   ": is it switched on, and are the line settings its own?"};
+                return OpenProblem{OpenFault::NoAnswer, "nothing answered as the synthesizer on " + port_ +
+                                                            WhereItLeads(name) +
+                                                            ": is it switched on, and are the line settings its own?"};
             }
             note = "the synthesizer on " + port_ + " answers, but its list of languages did not come within the "
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
@@ -163,7 +164,7 @@ private:
         open_ = true;
         silentPort_ = languagesMissing_ = false;
         runner_.Opened(bitsPerSecond);
-        return {OpenProblem::None, note};
+        return note;
     }
 
     // Whether the device answers a position query, on a line too slow for
@@ -176,9 +177,6 @@ private:
         return synthesizer_.QueryReachedIndex().has_value();
     }
 
-    // The re-open rule's attempt: the device is back once it answers, the
-    // session's settings written. A port that cannot be opened costs no
-    // wait for an answer, and counts as an attempt only where `always`.
     // The re-open rule's attempt: the device is back once it answers, the
     // session's settings written. A port that is not there costs no Open,
     // and counts as an attempt only where `always`. A port that is there
@@ -195,19 +193,21 @@ private:
             watch_.reset();
             silentPort_ = false;
         }
-        OpenProblem problem = OpenProblem::None;
+        std::optional<OpenFault> fault;
         if (silentPort_ && !Asked()) {
             if (followUpAt_) return;  // the attempt goes on
-            problem = OpenProblem::NoAnswer;
+            fault = OpenFault::NoAnswer;
         } else if (silentPort_ && !languagesMissing_) {
             silentPort_ = false;
             open_ = true;
             runner_.Opened(bitsPerSecond_);
-        } else {
-            problem = ResolvePortName(port_).missing ? OpenProblem::Port : Connect().problem;
+        } else if (ResolvePortName(port_).missing) {
+            fault = OpenFault::Port;
+        } else if (const OpenResult opened = Connect(); !opened) {
+            fault = opened.problem().fault;
         }
-        if (always || problem == OpenProblem::NoAnswer) reopen_.Tried(options_.now());
-        if (problem != OpenProblem::None) return;
+        if (always || fault == OpenFault::NoAnswer) reopen_.Tried(options_.now());
+        if (fault) return;
         lost_ = false;
         runner_.Establish(settings_);
         listener_.DeviceBack(port_);

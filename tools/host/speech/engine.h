@@ -23,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "driver/synthesizer.h"
 #include "speech/sequence.h"
 #include "speech/voice_settings.h"
@@ -82,20 +84,19 @@ struct EngineOptions {
     std::function<Clock::time_point()> now = Clock::now;
 };
 
-enum class OpenProblem {
-    None,
-    Port,      // the port cannot be opened: message names the cause
+enum class OpenFault {
+    Port,      // the port cannot be opened: the message names the cause
     NoAnswer,  // the port opened, but nothing answered as the synthesizer
 };
 
-struct OpenResult {
-    OpenProblem problem = OpenProblem::None;
-    // One line: why, on failure; on success a note for the host to pass on
-    // (such as a language list lost on a slow line), else empty.
-    std::string message;
-
-    bool opened() const { return problem == OpenProblem::None; }
+struct OpenProblem : Problem {
+    OpenProblem(OpenFault fault, std::string message) : Problem{std::move(message)}, fault(fault) {}
+    OpenFault fault;
 };
+
+// Opened: a note for the host to pass on (such as a language list lost on a
+// slow line), else empty.
+using OpenResult = Result<std::string, OpenProblem>;
 
 class Engine {
 public:

@@ -40,7 +40,7 @@ protected:
     }
 
     void Open() {
-        ASSERT_TRUE(engine().Open(kPort).opened());
+        ASSERT_TRUE(engine().Open(kPort).ok());
         device.ClearSent();
     }
 
@@ -92,7 +92,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST_F(EngineTest, OpenWritesTheSessionsSettingsSoThatTheFirstWordsGoAlone) {
-    ASSERT_TRUE(engine().Open(kPort).opened());
+    ASSERT_TRUE(engine().Open(kPort).ok());
     EXPECT_EQ(device.Written(), "<l U S English><v John><w5><f8><a9><i1>") << "the driver's defaults, at once";
     device.ClearSent();
     Give(1, {Item::Text("Hello."), Item::Mark(4)});
