@@ -1,18 +1,13 @@
-// A careless host, written from talvern_host.h alone: callbacks that call
-// into other sessions, huge texts, a close with speech queued to a device
+// A careless host, written from talvern_host.h alone: slow callbacks, huge
+// texts, a close with speech queued to a device
 // that does not answer, a callback that speaks again on every loss, text
 // that is not one line or not UTF-8. Every promise of the header holds.
-//
-// The program runs with two emulators: its own (TALVERN_EMULATOR_INFO) and a
-// second one (TALVERN_SECOND_EMULATOR_INFO) for the cases of two sessions.
+// (Two sessions whose callbacks stop each other: two_sessions_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -21,9 +16,8 @@
 #include <vector>
 
 #include "emulator_client.h"
+#include "careless_host.h"
 #include "host_events.h"
-#include "library_under_test.h"
-#include "scratch_folder.h"
 #include "talvern_host.h"
 
 namespace e2e {
@@ -32,33 +26,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using Clock = std::chrono::steady_clock;
-
-talvern_host_item Text(const char* text) { return {TALVERN_HOST_ITEM_TEXT, 0, text}; }
-talvern_host_item Mark(uint32_t value) { return {TALVERN_HOST_ITEM_MARK, value, nullptr}; }
-
-int32_t SpeakMarked(talvern_host_session* session, const char* text, uint32_t mark) {
-    const talvern_host_item items[] = {Text(text), Mark(mark)};
-    return talvern_host_speak(session, items, 2);
-}
-
-// A copy of the driver library under another name: a second driver object,
-// for a second port in the same program.
-std::string CopyOfTheDriver(const ScratchFolder& folder) {
-    const std::filesystem::path original(LibraryUnderTest());
-    const std::string copy = folder.PathOf("second-" + original.filename().string());
-    std::filesystem::copy_file(original, copy);
-    return copy;
-}
-
-// Runs `work` and gives up on it after `limit`: a deadlocked session cannot
-// be closed, so the program reports it and ends instead of hanging.
-void WithinOrEnd(std::chrono::seconds limit, const char* what, std::function<void()> work) {
-    auto done = std::async(std::launch::async, std::move(work));
-    if (done.wait_for(limit) == std::future_status::ready) return done.get();
-    std::printf("FAILED: %s did not end within %lld s: a deadlock\n", what, static_cast<long long>(limit.count()));
-    std::fflush(stdout);
-    std::_Exit(1);
-}
 
 bool IsOneLineOfUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
@@ -99,57 +66,6 @@ protected:
     EventLog log;
     talvern_host_session* session = nullptr;
 };
-
-// Each session's callback stops the other while the other's callback runs:
-// neither stop may wait for the other's callback, or both wait forever.
-TEST_F(CarelessHost, TwoSessionsWhoseCallbacksStopEachOtherBothGoOnAndClose) {
-    const char* second = std::getenv("TALVERN_SECOND_EMULATOR_INFO");
-    ASSERT_NE(second, nullptr) << "run through ctest, which gives this program a second emulator";
-    EmulatorClient otherEmulator(second);
-    const ScratchFolder folder;
-    const std::string otherDriver = CopyOfTheDriver(folder);
-
-    struct Peer {
-        talvern_host_session* session = nullptr;
-        Peer* other = nullptr;
-        std::atomic<bool> inCallback{false};
-        std::atomic<bool> stopped{false};
-    };
-    Peer first, other;
-    first.other = &other;
-    other.other = &first;
-    const auto stopTheOther = [](void* user, int32_t, uint32_t, const char*) {
-        auto* self = static_cast<Peer*>(user);
-        if (self->stopped) return;
-        self->inCallback = true;
-        const Clock::time_point until = Clock::now() + seconds(10);
-        while (!self->other->inCallback && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
-        talvern_host_stop(self->other->session);
-        self->stopped = true;
-    };
-    const talvern_host_event_callback callback = +stopTheOther;
-    // The fixture's session is not needed: the two here have callbacks of their own.
-    ASSERT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
-    session = nullptr;
-    ASSERT_EQ(talvern_host_open(LibraryUnderTest().c_str(), emulator.PortDescription().c_str(), callback, &first,
-                                &first.session),
-              TALVERN_HOST_OK)
-        << talvern_host_last_error();
-    ASSERT_EQ(talvern_host_open(otherDriver.c_str(), otherEmulator.PortDescription().c_str(), callback, &other,
-                                &other.session),
-              TALVERN_HOST_OK)
-        << talvern_host_last_error();
-
-    ASSERT_EQ(SpeakMarked(first.session, "the first session speaks", 1), TALVERN_HOST_OK);
-    ASSERT_EQ(SpeakMarked(other.session, "and so does the second", 2), TALVERN_HOST_OK);
-    WithinOrEnd(seconds(60), "two callbacks stopping each other's session", [&] {
-        while (!first.stopped || !other.stopped) std::this_thread::sleep_for(milliseconds(5));
-    });
-    WithinOrEnd(seconds(60), "closing the two sessions", [&] {
-        EXPECT_EQ(talvern_host_close(first.session), TALVERN_HOST_OK);
-        EXPECT_EQ(talvern_host_close(other.session), TALVERN_HOST_OK);
-    });
-}
 
 // Speak copies and checks its text on the caller's thread: its time grows
 // with the text's length, not with its square. Measured as a ratio of the
