@@ -2,9 +2,10 @@
  * same code that talvern and sd_talvern use. A session owns one driver
  * library with its port and a thread of its own that makes every call into
  * the driver (the driver takes one caller at a time), so no function here
- * blocks on the device except talvern_host_open, talvern_host_probe_port and
- * talvern_host_close. Text is UTF-8. Every function returns a status; on a
- * failure talvern_host_last_error() tells why in one line. */
+ * waits for the device except talvern_host_open and talvern_host_probe_port
+ * (talvern_host_close waits for the driver call in progress only). Text is
+ * UTF-8. Every function returns a status; on a failure
+ * talvern_host_last_error() tells why in one line. */
 #ifndef TALVERN_HOST_H
 #define TALVERN_HOST_H
 
@@ -92,8 +93,10 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_open(const char* library
  * thread, closes the port and unloads the library. It waits for no device:
  * at most for the callback in progress and the driver call in progress,
  * which are short (under 0.5 s at 9600 baud whatever is queued, a device
- * that does not answer included). No event is delivered after it returns. A
- * null session is accepted; from a callback, TALVERN_HOST_ERROR_ARGUMENT. */
+ * that does not answer included; on Windows, where one look in three for
+ * such a device opens its port again, up to the driver's 2 s wait for its
+ * languages). No event is delivered after it returns. A null session is
+ * accepted; from a callback, TALVERN_HOST_ERROR_ARGUMENT. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_close(talvern_host_session* session);
 
 /* Lists, as names each followed by '\n', into buffer (size bytes, written
