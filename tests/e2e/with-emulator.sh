@@ -111,7 +111,9 @@ run_with_emulator() {
   : >"$folder/emulator.out"
   # Speech at a twentieth of real time: index marks stay pending for a few
   # milliseconds per word, long enough to be seen.
-  "$emulator" --link "$link" --control 0 --rate 0.05 \
+  # TALVERN_EMULATOR_ARGS: more of its options, for a benchmark (--line-baud 9600).
+  # shellcheck disable=SC2086 # one word an option
+  "$emulator" --link "$link" --control 0 --rate 0.05 ${TALVERN_EMULATOR_ARGS:-} \
     --transcript "$folder/transcript.log" >"$folder/emulator.out" 2>&1 </dev/null &
   emulator_pid=$!
   # Up to ten seconds: a loaded machine may be slow to start it.

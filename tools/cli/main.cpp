@@ -13,6 +13,7 @@
 #include "commands/settings_check_command.h"
 #include "exit_codes.h"
 #include "port/line_settings.h"
+#include "system/platform_commands.h"
 
 namespace {
 
@@ -49,11 +50,12 @@ int Run(int argc, char** argv) {
         ->type_name("PATH");
 
     // Each command declares its own subcommand and options.
-    const std::vector<cli::Command> commands = {
+    std::vector<cli::Command> commands = {
         cli::DeclareSay(app),       cli::DeclareDetect(app), cli::DeclareProbe(app),
         cli::DeclareVoices(app),    cli::DeclareLanguages(app), cli::DeclareInfo(app),
         cli::DeclareCheckSettings(app),
     };
+    for (cli::Command& command : cli::DeclarePlatformCommands(app)) commands.push_back(std::move(command));
 
     try {
         app.parse(argc, argv);

@@ -64,8 +64,13 @@ std::vector<Speech::Happening> AudibleSpeech::Advance(double now) {
                 // The renderer is on it: silence until it comes. An utterance
                 // that is ready follows the one before at once.
                 position_ = std::max(position_, target);
+                awaitingRender_ = true;
                 break;
             }
+            // Audio that was not there when last looked for starts now, not
+            // back then.
+            if (awaitingRender_) position_ = std::max(position_, target);
+            awaitingRender_ = false;
             head.started = true;
             if (head.job != 0) happened.push_back({Happening::Kind::UtteranceStarted, {}, 0, head.voice});
         }

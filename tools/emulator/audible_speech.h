@@ -95,6 +95,7 @@ private:
     bool chunkOpen_ = false;
     double now_ = 0;
     int64_t position_ = 0;  // samples on the timeline given to the sink so far
+    bool awaitingRender_ = false;  // the head's audio had not come at the last look
 };
 
 }  // namespace emulator

@@ -95,6 +95,18 @@ class ServerOnItsOwn(unittest.TestCase):
         self.assertEqual(server.log().count("cannot open"), 1, server.log())
         self.assertNotIn("nobody hears", emulator.spoken())
 
+    def test_the_session_starts_from_the_drivers_settings(self):
+        # No settings file beside the build's library: the driver's own
+        # defaults, speed 5, pitch 8 and volume 9, which rate 75 keeps.
+        emulator = self.start_emulator()
+        server = Server(self.folder, ["--no-sounds", "--port", emulator.port], self.environment)
+        server.send("tts_sync_state none 0 0 1 75\nq {first words}\nd\n")
+        self.assertTrue(wait_for(lambda: "first words" in emulator.spoken(), 10), server.log())
+        opening = emulator.received().split("first words")[0]
+        for setting in (" @W5 ", " @F8 ", " @A9 "):
+            self.assertIn(setting, opening)
+        self.assertEqual(server.end(), 0)
+
     def test_input_it_cannot_use_is_logged_and_skipped(self):
         emulator = self.start_emulator()
         # Sounds as by default: where there is no sound output (or no such
