@@ -1,18 +1,13 @@
-// A careless host, written from talvern_host.h alone: callbacks that call
-// into other sessions, huge texts, a close with speech queued to a device
+// A careless host, written from talvern_host.h alone: slow callbacks, huge
+// texts, a close with speech queued to a device
 // that does not answer, a callback that speaks again on every loss, text
 // that is not one line or not UTF-8. Every promise of the header holds.
-//
-// The program runs with two emulators: its own (TALVERN_EMULATOR_INFO) and a
-// second one (TALVERN_SECOND_EMULATOR_INFO) for the cases of two sessions.
+// (Two sessions whose callbacks stop each other: two_sessions_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -21,9 +16,8 @@
 #include <vector>
 
 #include "emulator_client.h"
+#include "careless_host.h"
 #include "host_events.h"
-#include "library_under_test.h"
-#include "scratch_folder.h"
 #include "talvern_host.h"
 
 namespace e2e {
@@ -32,33 +26,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using Clock = std::chrono::steady_clock;
-
-talvern_host_item Text(const char* text) { return {TALVERN_HOST_ITEM_TEXT, 0, text}; }
-talvern_host_item Mark(uint32_t value) { return {TALVERN_HOST_ITEM_MARK, value, nullptr}; }
-
-int32_t SpeakMarked(talvern_host_session* session, const char* text, uint32_t mark) {
-    const talvern_host_item items[] = {Text(text), Mark(mark)};
-    return talvern_host_speak(session, items, 2);
-}
-
-// A copy of the driver library under another name: a second driver object,
-// for a second port in the same program.
-std::string CopyOfTheDriver(const ScratchFolder& folder) {
-    const std::filesystem::path original(LibraryUnderTest());
-    const std::string copy = folder.PathOf("second-" + original.filename().string());
-    std::filesystem::copy_file(original, copy);
-    return copy;
-}
-
-// Runs `work` and gives up on it after `limit`: a deadlocked session cannot
-// be closed, so the program reports it and ends instead of hanging.
-void WithinOrEnd(std::chrono::seconds limit, const char* what, std::function<void()> work) {
-    auto done = std::async(std::launch::async, std::move(work));
-    if (done.wait_for(limit) == std::future_status::ready) return done.get();
-    std::printf("FAILED: %s did not end within %lld s: a deadlock\n", what, static_cast<long long>(limit.count()));
-    std::fflush(stdout);
-    std::_Exit(1);
-}
 
 bool IsOneLineOfUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
@@ -100,55 +67,63 @@ protected:
     talvern_host_session* session = nullptr;
 };
 
-// Each session's callback stops the other while the other's callback runs:
-// neither stop may wait for the other's callback, or both wait forever.
-TEST_F(CarelessHost, TwoSessionsWhoseCallbacksStopEachOtherBothGoOnAndClose) {
-    const char* second = std::getenv("TALVERN_SECOND_EMULATOR_INFO");
-    ASSERT_NE(second, nullptr) << "run through ctest, which gives this program a second emulator";
-    EmulatorClient otherEmulator(second);
-    const ScratchFolder folder;
-    const std::string otherDriver = CopyOfTheDriver(folder);
+// Speak copies and checks its text on the caller's thread: its time grows
+// with the text's length, not with its square. Measured as a ratio of the
+// fastest of a few calls each, which a loaded machine slows alike.
+TEST_F(CarelessHost, SpeakTakesAHugeTextInTimeLinearInItsLength) {
+    const auto fastest = [&](const std::string& text) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const talvern_host_item item = Text(text.c_str());
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(talvern_host_speak(session, &item, 1), TALVERN_HOST_OK) << talvern_host_last_error();
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+            EXPECT_EQ(talvern_host_stop(session), TALVERN_HOST_OK);
+        }
+        return best;
+    };
+    std::string words;
+    while (words.size() < (1u << 20)) words += "word by word, ";
+    const double one = fastest(words);
+    std::string eightTimes;
+    for (int i = 0; i < 8; ++i) eightTimes += words;
+    const double eight = fastest(eightTimes);
+    EXPECT_LT(eight, 16 * one) << "1 MB took " << one << " s, 8 MB " << eight << " s";
 
-    struct Peer {
-        talvern_host_session* session = nullptr;
-        Peer* other = nullptr;
-        std::atomic<bool> inCallback{false};
-        std::atomic<bool> stopped{false};
-    };
-    Peer first, other;
-    first.other = &other;
-    other.other = &first;
-    const auto stopTheOther = [](void* user, int32_t, uint32_t, const char*) {
-        auto* self = static_cast<Peer*>(user);
-        if (self->stopped) return;
-        self->inCallback = true;
-        const Clock::time_point until = Clock::now() + seconds(10);
-        while (!self->other->inCallback && Clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
-        talvern_host_stop(self->other->session);
-        self->stopped = true;
-    };
-    const talvern_host_event_callback callback = +stopTheOther;
-    // The fixture's session is not needed: the two here have callbacks of their own.
-    ASSERT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
+    // And the huge text is spoken.
+    const talvern_host_item item = Text(eightTimes.c_str());
+    emulator.Reset();
+    ASSERT_EQ(talvern_host_speak(session, &item, 1), TALVERN_HOST_OK);
+    EXPECT_TRUE(emulator.WaitFor([&] { return emulator.Spoken().find("word by word") != std::string::npos; }, 20000))
+        << emulator.Received().substr(0, 200);
+}
+
+// A close with speech queued to a device that does not answer returns at
+// once: before the device, which the test makes answer again two seconds
+// into the close, could answer anything.
+TEST_F(CarelessHost, CloseWithSpeechQueuedToASilentDeviceReturnsWhileItIsSilent) {
+    Silence();
+    ASSERT_EQ(SpeakMarked(session, "words to a device that has gone quiet", 1), TALVERN_HOST_OK);
+    ASSERT_EQ(log.WaitFor(TALVERN_HOST_EVENT_DEVICE_LOST, seconds(30)).size(), 1u);
+    for (uint32_t mark = 2; mark < 10; ++mark) ASSERT_EQ(SpeakMarked(session, "more words", mark), TALVERN_HOST_OK);
+
+    std::promise<void> closed;
+    std::future<void> closing = closed.get_future();
+    std::atomic<bool> answering{false};
+    std::thread wakeUp([&] {
+        if (closing.wait_for(seconds(2)) == std::future_status::ready) return;
+        answering = true;
+        emulator.SetIndexReply(ScriptedReply::Automatic());
+        emulator.SetLanguageReply(ScriptedReply::Automatic());
+    });
+    EXPECT_EQ(talvern_host_close(session), TALVERN_HOST_OK);
+    closed.set_value();
+    const size_t events = log.Events().size();
     session = nullptr;
-    ASSERT_EQ(talvern_host_open(LibraryUnderTest().c_str(), emulator.PortDescription().c_str(), callback, &first,
-                                &first.session),
-              TALVERN_HOST_OK)
-        << talvern_host_last_error();
-    ASSERT_EQ(talvern_host_open(otherDriver.c_str(), otherEmulator.PortDescription().c_str(), callback, &other,
-                                &other.session),
-              TALVERN_HOST_OK)
-        << talvern_host_last_error();
-
-    ASSERT_EQ(SpeakMarked(first.session, "the first session speaks", 1), TALVERN_HOST_OK);
-    ASSERT_EQ(SpeakMarked(other.session, "and so does the second", 2), TALVERN_HOST_OK);
-    WithinOrEnd(seconds(60), "two callbacks stopping each other's session", [&] {
-        while (!first.stopped || !other.stopped) std::this_thread::sleep_for(milliseconds(5));
-    });
-    WithinOrEnd(seconds(60), "closing the two sessions", [&] {
-        EXPECT_EQ(talvern_host_close(first.session), TALVERN_HOST_OK);
-        EXPECT_EQ(talvern_host_close(other.session), TALVERN_HOST_OK);
-    });
+    wakeUp.join();
+    EXPECT_FALSE(answering) << "the close waited for the device";
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(log.Events().size(), events) << "events after the close";
 }
 
 // A stop from another thread waits for the callback in progress, and no
@@ -187,6 +162,55 @@ TEST_F(CarelessHost, AStopWaitsOnlyForTheCallbackInProgress) {
     EXPECT_EQ(talvern_host_stop(session), TALVERN_HOST_OK);
     EXPECT_EQ(counts.finished.load(), counts.started.load()) << "a callback still runs after the stop";
     EXPECT_EQ(counts.startedWhileStopping.load(), 0) << "callbacks began while the stop waited";
+}
+
+// Looking for a device that does not answer: each look two seconds after
+// the end of the last (the loss was one), however often the host speaks; the
+// host is told of the loss once. Seen in the emulator's transcript, as what
+// reached the device.
+TEST_F(CarelessHost, ASilentDeviceIsAskedAgainTwoSecondsAfterTheLastAskingEnded) {
+    log.Then([&](const HostEvent& event) {
+        if (event.kind == TALVERN_HOST_EVENT_DEVICE_LOST) SpeakMarked(session, "once more", 7);
+    });
+    Silence();
+    ASSERT_EQ(SpeakMarked(session, "words to a device that has gone quiet", 1), TALVERN_HOST_OK);
+    ASSERT_EQ(log.WaitFor(TALVERN_HOST_EVENT_DEVICE_LOST, seconds(30)).size(), 1u);
+    // A command that changes nothing marks the loss in the transcript.
+    emulator.SetReplyDelay(0);
+    std::this_thread::sleep_for(seconds(9));
+    EXPECT_EQ(log.Count(TALVERN_HOST_EVENT_DEVICE_LOST), 1u);
+
+    // What the session sent after the device went quiet, by when it came.
+    std::istringstream transcript(emulator.Transcript());
+    std::vector<double> asked;
+    double lostAt = 0;
+    for (std::string line; std::getline(transcript, line);) {
+        std::istringstream fields(line);
+        double at = 0;
+        std::string event;
+        fields >> at >> event;
+        if (event == "control") {  // the mark of the loss is the last command
+            asked.clear();
+            lostAt = at;
+        }
+        if (event == "index-query" || event == "index-sent" || event == "language-query" || event == "reset") {
+            asked.push_back(at);
+        }
+    }
+    // Questions less than 1.5 s apart belong to one look (an Open's two
+    // language queries are 1.1 s apart).
+    std::vector<std::pair<double, double>> looks;
+    for (double at : asked) {
+        if (looks.empty() || at - looks.back().second >= 1.5) looks.push_back({at, at});
+        looks.back().second = at;
+    }
+    ASSERT_GE(looks.size(), 2u) << "the session does not look for the device on its own";
+    // The mark comes a little after the loss, which the first look follows by 2 s.
+    EXPECT_GE(looks[0].first - lostAt, 1.0) << "a look at " << looks[0].first << " s, just after the loss";
+    for (size_t i = 1; i < looks.size(); ++i) {
+        EXPECT_GE(looks[i].first - looks[i - 1].second, 1.8)
+            << "a look at " << looks[i].first << " s, after one that ended at " << looks[i - 1].second << " s";
+    }
 }
 
 // Whatever the host passed, a failure's message is one line of UTF-8.

@@ -30,15 +30,17 @@ public:
         std::function<void(const HostEvent&)> then;
         {
             std::lock_guard<std::mutex> lock(log->mutex_);
-            log->events_.push_back(event);
-            log->changed_.notify_all();
             then = log->then_;
         }
+        // Before the event is seen: a test that waits for it finds done what
+        // the host did on it.
         if (then) then(event);
+        std::lock_guard<std::mutex> lock(log->mutex_);
+        log->events_.push_back(event);
+        log->changed_.notify_all();
     }
 
-    // What the host does on each event, after recording it, on the
-    // session's thread.
+    // What the host does on each event, on the session's thread.
     void Then(std::function<void(const HostEvent&)> then) {
         std::lock_guard<std::mutex> lock(mutex_);
         then_ = std::move(then);

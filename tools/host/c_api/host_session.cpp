@@ -78,7 +78,9 @@ void Session::Run(const std::string& libraryPath) {
         if (!claim.held()) {
             return tell({TALVERN_HOST_ERROR_BUSY, libraryPath + " has a session or a probe open in this program already"});
         }
-        speech::Engine engine(synthesizer_, *this);
+        speech::EngineOptions options;
+        options.holdWhileLost = true;
+        speech::Engine engine(synthesizer_, *this, options);
         Opening opening = OpenPort(engine);
         if (opening.status != TALVERN_HOST_OK) return tell(std::move(opening));
         ReadDevice(engine);
@@ -133,7 +135,6 @@ Session::Requests Session::TakeRequests(std::optional<Clock::time_point> until, 
 }
 
 void Session::Speaking(speech::Engine& engine) {
-    engine_ = &engine;
     std::optional<Clock::time_point> until;
     bool paused = false;
     while (true) {
@@ -156,7 +157,6 @@ void Session::Speaking(speech::Engine& engine) {
         }
     }
     engine.Close();
-    engine_ = nullptr;
 }
 
 std::vector<std::string> Session::Voices() const {
@@ -303,8 +303,9 @@ void Session::Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (sequence < firstCurrent_) return;
-        // Done only when nothing more has been given.
-        if (kind == TALVERN_HOST_EVENT_DONE && (!requests_.sequences.empty() || !engine_->Idle())) return;
+        // Done only when nothing more has been given: the engine may have
+        // later sequences' events still to tell.
+        if (kind == TALVERN_HOST_EVENT_DONE && sequence != lastSequence_) return;
         ++callbacksBegun_;
     }
     ++callbackDepth;
@@ -321,19 +322,22 @@ void Session::MarkReached(uint64_t sequence, uint32_t mark) { Deliver(sequence, 
 
 void Session::SequenceDone(uint64_t sequence) { Deliver(sequence, TALVERN_HOST_EVENT_DONE, 0, ""); }
 
-// Speech given while the device is lost, and speech the device stopped
-// speaking, is dropped with the host told why.
-void Session::SequenceDropped(uint64_t sequence, const std::vector<uint32_t>&, const std::string& why) {
-    Deliver(sequence, TALVERN_HOST_EVENT_DEVICE_LOST, 0, why);
+// A sequence the device will not speak ends as if spoken, so that a host
+// waiting for its marks or its end never waits in vain.
+void Session::SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) {
+    for (uint32_t mark : marks) Deliver(sequence, TALVERN_HOST_EVENT_MARK, mark, "");
+    Deliver(sequence, TALVERN_HOST_EVENT_DONE, 0, why);
+}
+
+void Session::DeviceBack(const std::string& port) { Deliver(CurrentSequence(), TALVERN_HOST_EVENT_DEVICE_BACK, 0, port); }
+
+uint64_t Session::CurrentSequence() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return firstCurrent_;
 }
 
 void Session::DeviceLost(const std::string& message) {
-    uint64_t current;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        current = firstCurrent_;
-    }
-    Deliver(current, TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
+    Deliver(CurrentSequence(), TALVERN_HOST_EVENT_DEVICE_LOST, 0, message);
 }
 
 }  // namespace host::c_api

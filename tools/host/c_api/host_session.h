@@ -90,10 +90,13 @@ private:
     void SequenceDone(uint64_t sequence) override;
     void SequenceDropped(uint64_t sequence, const std::vector<uint32_t>& marks, const std::string& why) override;
     void DeviceLost(const std::string& message) override;
+    void DeviceBack(const std::string& port) override;
+    // What an event of no sequence goes with: whatever is current.
+    uint64_t CurrentSequence() const;
     // Calls the host's callback unless a stop has overtaken `sequence`.
     void Deliver(uint64_t sequence, int32_t kind, uint32_t value, const std::string& message);
     // Waits for the callback in progress, if any and unless called from a
-    // callback; no later one begins once the generation has moved on.
+    // callback; no later one begins once a stop or close has moved the first current sequence on.
     void AwaitCallbackInProgress(std::unique_lock<std::mutex>& lock);
 
     const talvern_host_event_callback callback_;
@@ -120,8 +123,6 @@ private:
     uint64_t lastSequence_ = 0;
     // Sequences numbered below this were given before the last stop.
     uint64_t firstCurrent_ = 1;
-    // The session's thread only, while it speaks.
-    speech::Engine* engine_ = nullptr;
 
     std::thread thread_;
 };

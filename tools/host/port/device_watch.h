@@ -33,6 +33,10 @@ public:
     // one was made.
     bool alone() const { return alone_; }
     bool Gone() const;
+    // Whether Gone() sees a device replaced under the same name (Linux,
+    // whose names lead to the device itself); where not, only opening the
+    // port again finds the new one.
+    static bool SeesReplacement();
 
 private:
     static int OpenDescriptor(const std::string& device);

@@ -19,6 +19,8 @@ void DeviceWatch::CloseDescriptor(int descriptor) {
     if (descriptor >= 0) close(descriptor);
 }
 
+bool DeviceWatch::SeesReplacement() { return true; }
+
 bool DeviceWatch::HungUp() const {
     if (descriptor_ < 0) return false;
     pollfd line{descriptor_, 0, 0};

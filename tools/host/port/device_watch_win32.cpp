@@ -7,6 +7,8 @@ namespace host {
 
 int DeviceWatch::OpenDescriptor(const std::string&) { return -1; }
 void DeviceWatch::CloseDescriptor(int) {}
+bool DeviceWatch::SeesReplacement() { return false; }
+
 bool DeviceWatch::HungUp() const { return false; }
 
 }  // namespace host

@@ -23,6 +23,10 @@ constexpr uint64_t kBitsPerByte = 10;
 // bytes of it, and an index command, a query and its answer.
 constexpr uint64_t kLateBytes = 64 + 5 + 5 + 4;
 constexpr std::chrono::milliseconds kAnswerAllowance{200};
+// Attempts at a silent device on a port that may have been replaced unseen:
+// one in this many opens the port again (an Open of a silent device waits
+// about 2 s), the others ask where the device is.
+constexpr unsigned kAsksBetweenOpens = 3;
 // Open waits about this long for the list; on a faster line a device that
 // gave none has none to give.
 constexpr uint64_t kOpenWaitMs = 1000;
@@ -45,7 +49,10 @@ public:
         Close();
         port_ = port;
         OpenResult result = Connect();
-        if (!result) return result;
+        if (!result) {
+            Close();
+            return result;
+        }
         if (!started_) settings_ = StartingSettings(profile_);
         started_ = true;
         runner_.Establish(settings_);
@@ -58,9 +65,10 @@ public:
 
     void Close() {
         runner_.Stop();
-        if (open_) synthesizer_.Close();
+        if (open_ || silentPort_) synthesizer_.Close();
         watch_.reset();
-        open_ = lost_ = false;
+        open_ = lost_ = silentPort_ = false;
+        followUpAt_.reset();
     }
 
     bool IsOpen() const { return open_; }
@@ -102,10 +110,10 @@ public:
             // Without holding, the device is looked for when speech comes.
             if (!lost_ || !options_.holdWhileLost) return std::nullopt;
             if (reopen_.Due(now)) Reopen(true);
-            if (!open_) return reopen_.NextAt();
+            if (!open_) return followUpAt_ ? *followUpAt_ : reopen_.NextAt();
         }
         if (watch_ && watch_->Gone()) {
-            Lose("the synthesizer's port " + port_ + " has gone");
+            Lose("the synthesizer's port " + port_ + " has gone", false);
             return Run(now);
         }
         std::optional<Clock::time_point> next = runner_.Run(now);
@@ -113,7 +121,8 @@ public:
             case Stall::None: break;
             case Stall::Silent:
                 Lose("the synthesizer on " + port_ + " has not answered for " + std::to_string(options_.silenceLimitMs) +
-                     " ms");
+                         " ms",
+                     true);
                 return Run(options_.now());
             case Stall::NoProgress:
                 Drop(runner_.TakeCurrentSequence(),
@@ -127,17 +136,29 @@ private:
     // The port opened and the synthesizer answering, its profile read: the
     // speech given goes to it from the start of what the device had not
     // reached.
+    // A device that does not answer leaves the port open (silentPort_).
     OpenResult Connect() {
-        auto opened =
-            OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
-        if (!opened) return OpenProblem{OpenFault::Port, opened.problem().message};
-        const PortName& name = opened->name;
-        const uint32_t bitsPerSecond = LineSpeedOf(name.description);
+        PortName name;
+        if (silentPort_) {
+            // The port is open already: the driver's Open again, for what
+            // the device, silent at the first, offers.
+            name = ResolvePortName(port_);
+            synthesizer_.Open(name.description);
+        } else {
+            auto opened =
+                OpenPort(port_, [this](const std::string& description) { return synthesizer_.Open(description); });
+            if (!opened) return OpenProblem{OpenFault::Port, opened.problem().message};
+            name = opened->name;
+            watch_ = std::move(opened->watch);
+        }
+        bitsPerSecond_ = LineSpeedOf(name.description);
+        const uint32_t bitsPerSecond = bitsPerSecond_;
         DeviceProfile profile = synthesizer_.Profile();
         std::string note;
         if (profile.languages.empty()) {
             if (LineMs(kLateBytes, bitsPerSecond) <= kOpenWaitMs || !Answers(bitsPerSecond)) {
-                synthesizer_.Close();
+                silentPort_ = true;
+                languagesMissing_ = true;
                 return OpenProblem{OpenFault::NoAnswer, "nothing answered as the synthesizer on " + port_ +
                                                             WhereItLeads(name) +
                                                             ": is it switched on, and are the line settings its own?"};
@@ -146,8 +167,8 @@ private:
                    "driver's wait at " + std::to_string(bitsPerSecond) + " baud: it speaks the language it holds";
         }
         profile_ = std::move(profile);
-        watch_ = std::move(opened->watch);
         open_ = true;
+        silentPort_ = languagesMissing_ = false;
         runner_.Opened(bitsPerSecond);
         return note;
     }
@@ -163,33 +184,77 @@ private:
     }
 
     // The re-open rule's attempt: the device is back once it answers, the
-    // session's settings written. A port that cannot be opened costs no
-    // wait for an answer, and counts as an attempt only where `always`.
+    // session's settings written. A port that is not there costs no Open,
+    // and counts as an attempt only where `always`. A port that is there
+    // with a silent device stays open, and the device is only asked for its
+    // position at the next attempts (an Open would wait seconds for its
+    // languages each time), until the port goes or the device answers.
     void Reopen(bool always) {
-        if (ResolvePortName(port_).missing) {
-            if (always) reopen_.Tried(options_.now());
-            return;
+        // Where the watch cannot tell a device replaced under the port's
+        // name, the port is opened again now and then.
+        const bool begins = silentPort_ && !followUpAt_;
+        const bool openAgain = begins && !DeviceWatch::SeesReplacement() && ++silentAsks_ % kAsksBetweenOpens == 0;
+        if (begins && (openAgain || (watch_ && watch_->Gone()))) {
+            synthesizer_.Close();
+            watch_.reset();
+            silentPort_ = false;
         }
-        const OpenResult opened = Connect();
-        if (always || (!opened && opened.problem().fault == OpenFault::NoAnswer)) reopen_.Tried(options_.now());
-        if (!opened) return;
+        std::optional<OpenFault> fault;
+        if (silentPort_ && !Asked()) {
+            if (followUpAt_) return;  // the attempt goes on
+            fault = OpenFault::NoAnswer;
+        } else if (silentPort_ && !languagesMissing_) {
+            silentPort_ = false;
+            open_ = true;
+            runner_.Opened(bitsPerSecond_);
+        } else if (ResolvePortName(port_).missing) {
+            fault = OpenFault::Port;
+        } else if (const OpenResult opened = Connect(); !opened) {
+            fault = opened.problem().fault;
+        }
+        if (always || fault == OpenFault::NoAnswer) reopen_.Tried(options_.now());
+        if (fault) return;
         lost_ = false;
         runner_.Establish(settings_);
         listener_.DeviceBack(port_);
     }
 
-    void Lose(const std::string& why) {
+    // One attempt at a silent device, in two steps so that no call waits on
+    // the line: an index command and a query, then, if no answer came in
+    // time for it, a second query once the line has had its time.
+    bool Asked() {
+        if (followUpAt_) {
+            followUpAt_.reset();
+            return synthesizer_.QueryReachedIndex().has_value();
+        }
+        synthesizer_.Speak(synthesizer_.IndexCommand(1));
+        if (synthesizer_.QueryReachedIndex()) return true;
+        followUpAt_ = options_.now() + std::chrono::milliseconds(LineMs(kLateBytes, bitsPerSecond_)) + kAnswerAllowance;
+        return false;
+    }
+
+    // `silent`: the device stopped answering, its port is still the one
+    // opened; it stays open, and the loss counts as the last attempt.
+    void Lose(const std::string& why, bool silent) {
         loss_ = why;
         if (options_.holdWhileLost) {
             runner_.Closed();
         } else {
             runner_.TakeAll();
         }
-        if (open_) synthesizer_.Close();
-        watch_.reset();
+        if (silent) {
+            // Nothing it may still hold is wanted once it answers again.
+            synthesizer_.StopSpeech();
+            silentPort_ = true;
+            silentAsks_ = 0;
+            reopen_.Tried(options_.now());
+        } else {
+            if (open_) synthesizer_.Close();
+            watch_.reset();
+            reopen_.Lost();
+        }
         open_ = false;
         lost_ = true;
-        reopen_.Lost();
         listener_.DeviceLost(why);
     }
 
@@ -218,6 +283,13 @@ private:
     bool started_ = false;  // the session's settings are its own, not the driver's
     bool open_ = false;
     bool lost_ = false;
+    // The port is open but its device does not answer; languagesMissing_:
+    // nor did it at the port's Open, which must be made again once it does.
+    bool silentPort_ = false;
+    bool languagesMissing_ = false;
+    std::optional<Clock::time_point> followUpAt_;  // an attempt's second step
+    unsigned silentAsks_ = 0;
+    uint32_t bitsPerSecond_ = 0;
     std::string loss_;
     std::unique_ptr<DeviceWatch> watch_;
     ReopenRule reopen_;

@@ -2,7 +2,8 @@
 // 2 s, counted from the end of the last attempt (an Open of a device that is
 // there and silent takes the driver's language queries, about 2 s, so counted
 // from its start it would be tried without a pause), and it is back only once
-// the synthesizer answers. The first attempt after a loss may come at once.
+// the synthesizer answers. The first attempt after a loss may come at once,
+// but for a device that stopped answering: that was the last attempt.
 #pragma once
 
 #include <chrono>

@@ -2,9 +2,10 @@
  * same code that talvern and sd_talvern use. A session owns one driver
  * library with its port and a thread of its own that makes every call into
  * the driver (the driver takes one caller at a time), so no function here
- * blocks on the device except talvern_host_open, talvern_host_probe_port and
- * talvern_host_close. Text is UTF-8. Every function returns a status; on a
- * failure talvern_host_last_error() tells why in one line. */
+ * waits for the device except talvern_host_open and talvern_host_probe_port
+ * (talvern_host_close waits for the driver call in progress only). Text is
+ * UTF-8. Every function returns a status; on a failure
+ * talvern_host_last_error() tells why in one line. */
 #ifndef TALVERN_HOST_H
 #define TALVERN_HOST_H
 
@@ -28,7 +29,7 @@ extern "C" {
 #endif
 
 /* The version of this interface: a host checks it before anything else. */
-#define TALVERN_HOST_INTERFACE_VERSION 1
+#define TALVERN_HOST_INTERFACE_VERSION 2
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_interface_version(void);
 
 typedef enum talvern_host_status {
@@ -46,24 +47,37 @@ typedef enum talvern_host_status {
     TALVERN_HOST_ERROR_INTERNAL = 11
 } talvern_host_status;
 
-/* Why the last call on this thread failed, in one line of UTF-8; "" after a
- * success. Valid until the next call on the same thread. */
+/* Why the last call on this thread failed, in one line of UTF-8 whatever
+ * the host passed (its line breaks, controls and bytes that are not UTF-8
+ * are quoted as escapes such as \n and \xff); "" after a success. Valid until
+ * the next call on the same thread. */
 TALVERN_HOST_API const char* TALVERN_HOST_CALL talvern_host_last_error(void);
 
 typedef struct talvern_host_session talvern_host_session;
 
-/* What a session reports, on its own thread, in the order it happens. */
+/* What a session reports, on its own thread, in the order it happens.
+ * Every sequence given ends, unless a stop or close drops it: its marks come
+ * in order and, once nothing more is given, DONE. */
 typedef enum talvern_host_event_kind {
     TALVERN_HOST_EVENT_MARK = 1,        /* value: a host mark the device has now spoken up to */
-    TALVERN_HOST_EVENT_DONE = 2,        /* the device has spoken the last of everything given */
-    TALVERN_HOST_EVENT_DEVICE_LOST = 3  /* message: why; speech given so far is dropped */
+    TALVERN_HOST_EVENT_DONE = 2,        /* the last of everything given has ended; message "" when the
+                                           device spoke it, else why not: a sequence the device answered
+                                           for but made no progress in is given up, its marks not yet
+                                           reported coming first as if spoken */
+    TALVERN_HOST_EVENT_DEVICE_LOST = 3, /* message: why. Told once a loss. Speech given before and after
+                                           it is held: the session looks for the device again on its own
+                                           every 2 s, counted from the end of its last look (a device that
+                                           is there but silent counts the same), and speaks what it holds,
+                                           in order, once the device answers */
+    TALVERN_HOST_EVENT_DEVICE_BACK = 4  /* message: the port; the device answers again after DEVICE_LOST */
 } talvern_host_event_kind;
 
-/* Called on the session's thread; message is never null. It may call
- * talvern_host_speak, _stop, _pause, _resume and the setters, but not
- * talvern_host_close. Keep it short: a stop or close from another thread
- * waits for a callback in progress, so that no event of the speech it ends
- * comes after it returns. */
+/* Called on the session's thread; message is never null and is one line of
+ * UTF-8. It may call talvern_host_speak, _stop, _pause, _resume and the
+ * setters of any session, but not talvern_host_close. Keep it short: a stop
+ * or close from another thread waits for the callback in progress (that one
+ * only), so that no event of the speech it ends comes after it returns; a
+ * stop from inside a callback waits for none, not even another session's. */
 typedef void(TALVERN_HOST_CALL* talvern_host_event_callback)(void* user, int32_t kind, uint32_t value,
                                                              const char* message);
 
@@ -75,9 +89,14 @@ TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_open(const char* library
                                                              talvern_host_event_callback callback, void* user,
                                                              talvern_host_session** session);
 
-/* Stops speech, waits for the session's thread, closes the port and unloads
- * the library. No event is delivered after it returns. A null session is
- * accepted. */
+/* Stops speech, drops what is queued or held, waits for the session's
+ * thread, closes the port and unloads the library. It waits for no device:
+ * at most for the callback in progress and the driver call in progress,
+ * which are short (under 0.5 s at 9600 baud whatever is queued, a device
+ * that does not answer included; on Windows, where one look in three for
+ * such a device opens its port again, up to the driver's 2 s wait for its
+ * languages). No event is delivered after it returns. A null session is
+ * accepted; from a callback, TALVERN_HOST_ERROR_ARGUMENT. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_close(talvern_host_session* session);
 
 /* Lists, as names each followed by '\n', into buffer (size bytes, written
@@ -139,17 +158,16 @@ typedef struct talvern_host_item {
     const char* text;
 } talvern_host_item;
 
-/* Queues a sequence behind what is being spoken and returns at once; the
- * items are copied. Marks and done come through the callback as the device
- * reaches them. After TALVERN_HOST_EVENT_DEVICE_LOST each talvern_host_speak
- * looks for the device again, and until it is back drops its speech with
- * one more such event that tells why; a device that is there and does not
- * answer is asked again no sooner than 2 s later. */
+/* Queues a sequence behind what is being spoken and returns at once, in
+ * time linear in the items' length (they are copied and checked here, on
+ * the caller's thread, never waiting for the device). Marks and done come
+ * through the callback as the device reaches them. While the device is lost
+ * the sequence is held (see TALVERN_HOST_EVENT_DEVICE_LOST). */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_speak(talvern_host_session* session,
                                                               const talvern_host_item* items, size_t count);
 
-/* Silences the device at once, drops everything queued and ends a pause; no
- * mark or done of that speech is reported afterwards. */
+/* Silences the device at once, drops everything queued or held and ends a
+ * pause; no mark or done of that speech is reported afterwards. */
 TALVERN_HOST_API int32_t TALVERN_HOST_CALL talvern_host_stop(talvern_host_session* session);
 
 /* Pause holds speech (at once on the device); resume goes on from the last

@@ -6,7 +6,7 @@ import ctypes
 import os
 import sys
 
-INTERFACE_VERSION = 1
+INTERFACE_VERSION = 2
 
 OK = 0
 ERROR_UNKNOWN_LANGUAGE = 6
