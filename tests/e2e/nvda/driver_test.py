@@ -209,7 +209,6 @@ class DriverTest(DriverFixture):
         self.assertTrue(self.manager.wait_for(events_until_done, timeout=60), log.messages())
         self.assertEqual(self.manager.indexes(), [1])
 
-    @unittest.expectedFailure  # until the core holds a lost device's speech and tells of its return
     def test_speech_queued_while_the_device_is_lost_is_spoken_in_order_once_it_is_back(self):
         self.assertTrue(self.load(), log.messages())
         sentences = [f"Sentence number {number} ends here." for number in range(1, 7)]
@@ -222,14 +221,16 @@ class DriverTest(DriverFixture):
         # No key press: the core finds the device again on its own.
         self.until_spoken(timeout=60)
         self.assertEqual(reached, sentences)
+        # Everything after the first sentence, in the order NVDA gave it.
         spoken = self.emulator.spoken()
-        positions = [spoken.rfind(text) for text in sentences[1:] + ["A message while it is away."]]
+        texts = [text for utterance in self.manager.given for text in utterance][1:]
+        self.assertIn("A message while it is away.", texts)
+        positions = [spoken.rfind(text) for text in texts]
         self.assertNotIn(-1, positions, spoken)
         self.assertEqual(positions, sorted(positions), spoken)
         self.assertEqual(len(self.told("went away")), 1, ui.messages)
         self.assertEqual(len(self.told("is back")), 1, ui.messages)
 
-    @unittest.expectedFailure  # until the core holds a lost device's speech and tells of its return
     def test_cancel_drops_speech_held_for_a_lost_device(self):
         self.assertTrue(self.load(), log.messages())
         self.emulator.command("hangup")

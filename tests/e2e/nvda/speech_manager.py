@@ -62,6 +62,7 @@ class SpeechManager:
         self._callbacks = {}
         self._next_index = FIRST_INDEX
         self._last_reported_language = None
+        self.given = []  # the texts of each utterance, in the order given to the synthesizer
         synthIndexReached.register(self._on_index)
         synthDoneSpeaking.register(self._on_done)
         ui.speaker = self.speak
@@ -99,6 +100,7 @@ class SpeechManager:
     def _push(self):
         if self._waiting_for is None and self._queue:
             utterance, self._waiting_for = self._queue.popleft()
+            self.given.append([item for item in utterance if isinstance(item, str)])
             getSynth().speak(utterance)
 
     def _index(self):

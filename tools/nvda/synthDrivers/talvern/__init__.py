@@ -312,6 +312,8 @@ class SynthDriver(BaseSynthDriver):
             # The core holds speech and looks for the device on its own.
             _tell_user(f"The TALVERN synthesizer went away ({message}). Speech comes back once it is plugged in "
                        "again.")
+        elif kind == host_core.EVENT_DEVICE_BACK:
+            _tell_user(f"The TALVERN synthesizer is back on {message or self._port}.")
 
     def _apply(self, action):
         """A setting for the open session, if any; otherwise it waits for the
