@@ -15,7 +15,8 @@ the line time of the bytes that went before it); STOP to the stop byte at
 the device; a mark inside a message reached to the client's event; the last
 mark reached to the client's END; the silence between Say All's sentences;
 the share of the line that position queries took while the device spoke;
-the language commands each language phase sent.
+the language commands each language phase sent. Then, straight to the
+module on a 115200-baud line, a message right after the STOP of a long one.
 
 At a slower line (300, 1200): three messages of two sentences with a mark
 before each, one after the other; each must end with END once the device
@@ -33,7 +34,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "speechd"))
 
 import speechd  # noqa: E402  (python3-speechd)
 
-from harness import Daemon, Emulator  # noqa: E402
+from harness import Daemon, Emulator, Module  # noqa: E402
 from line_transcript import first_after, milliseconds, transcript_events  # noqa: E402
 
 BAUD = 9600
@@ -106,6 +107,32 @@ def slow_line(client, emulator, baud):
     return ends, stopped
 
 
+def stop_then_speak():
+    """Straight to the module, the emulator at real speed on a line of next
+    to no line time (115200 baud, whose pacing lets the transcript tell when
+    each byte arrived): a long message stopped 0.6 s in, then a short one at
+    once; from the short one's SPEAK to its first byte at the device."""
+    folder = tempfile.mkdtemp(prefix="speechd-stop-bench-")
+    emulator = Emulator(folder, 1.0, ["--json", "--line-baud", "115200"])
+    module = Module(folder, emulator.port)
+    delays = []
+    try:
+        module.exchange("INIT")
+        for n in range(8):
+            module.exchange("SPEAK", "<speak>" + " ".join(SAY_ALL) + "</speak>")
+            time.sleep(0.6)
+            module.send("STOP")
+            at = time.monotonic()
+            module.exchange("SPEAK", f"<speak>Next{n}</speak>")
+            module.wait_event("702", module.line_count())
+            delays.append(at)
+    finally:
+        module.close()
+        emulator.close()
+    heard = [event for event in transcript_events(emulator.transcript) if event["event"] == "heard"]
+    return [first_after(heard, at, lambda event: event["text"] == "N")["at"] - at for at in delays]
+
+
 def main():
     arguments = [a for a in sys.argv[1:] if not a.startswith("--baud")]
     baud = next((int(a.split("=", 1)[1]) for a in sys.argv[1:] if a.startswith("--baud=")), BAUD)
@@ -152,6 +179,7 @@ def main():
     finally:
         daemon.close()
         emulator.close()
+    after_stop = stop_then_speak()
     events = transcript_events(emulator.transcript)
     heard = [event for event in events if event["event"] == "heard"]
     first_word = first_after(heard, first_at, lambda event: event["text"] == "R")["at"] - first_at
@@ -204,6 +232,8 @@ def main():
     print(f"  bytes before it at the device since the stop byte: {min(before)} to {max(before)}; "
           f"beyond their line time: {milliseconds(excess)}")
     print(f"STOP to the stop byte at the device: {milliseconds(stop_delays)}")
+    print(f"straight to the module, a message right after a STOP of a long one to its first byte: "
+          f"{milliseconds(after_stop)}")
     print(f"mark inside a message reached to its event at the client: {milliseconds(mark_delays)}")
     print(f"last mark reached to END at the client: {milliseconds(end_delays)}")
     print(f"Say All, silence between sentences: {milliseconds(silences)}")
