@@ -1,6 +1,7 @@
 #include "commands/voice_settings.h"
 
 #include "exit_codes.h"
+#include "speech/voice_settings.h"
 
 namespace cli {
 
@@ -37,20 +38,26 @@ std::string SettingsCommands(const host::DriverLibrary& driver, const VoiceChoic
         throw Failure{ExitCode::UnknownName,
                       "unknown voice \"" + voice + "\": the synthesizer has " + JoinedNames(driver.Voices())};
     }
-    // A chosen voice brings its own speed, pitch and volume.
-    const char* name = voice.c_str();
-    const long long speedInForce =
-        choice.voice ? driver.Call<Entry::GetVoiceSpeed>(name) : driver.Call<Entry::GetSpeed>();
-    const long long pitchInForce =
-        choice.voice ? driver.Call<Entry::GetVoicePitch>(name) : driver.Call<Entry::GetPitch>();
-    const long long volumeInForce =
-        choice.voice ? driver.Call<Entry::GetVoiceVolume>(name) : driver.Call<Entry::GetVolume>();
-    const uint32_t speed = Level("--speed", choice.speed, speedInForce, driver.Call<Entry::GetMinSpeed>(),
-                                 driver.Call<Entry::GetMaxSpeed>());
-    const uint32_t pitch = Level("--pitch", choice.pitch, pitchInForce, driver.Call<Entry::GetMinPitch>(),
-                                 driver.Call<Entry::GetMaxPitch>());
-    const uint32_t volume = Level("--volume", choice.volume, volumeInForce, driver.Call<Entry::GetMinVolume>(),
-                                  driver.Call<Entry::GetMaxVolume>());
+    host::DeviceProfile ranges;
+    ranges.speed = {static_cast<int32_t>(driver.Call<Entry::GetMinSpeed>()),
+                    static_cast<int32_t>(driver.Call<Entry::GetMaxSpeed>())};
+    ranges.pitch = {static_cast<int32_t>(driver.Call<Entry::GetMinPitch>()),
+                    static_cast<int32_t>(driver.Call<Entry::GetMaxPitch>())};
+    ranges.volume = {static_cast<int32_t>(driver.Call<Entry::GetMinVolume>()),
+                     static_cast<int32_t>(driver.Call<Entry::GetMaxVolume>())};
+    host::speech::VoiceSettings inForce{voice, {}, driver.Call<Entry::GetSpeed>(), driver.Call<Entry::GetPitch>(),
+                                        driver.Call<Entry::GetVolume>()};
+    if (choice.voice) {
+        const char* name = voice.c_str();
+        inForce = host::speech::WithVoice(inForce,
+                                          {voice, driver.Call<Entry::GetVoiceSpeed>(name),
+                                           driver.Call<Entry::GetVoicePitch>(name),
+                                           driver.Call<Entry::GetVoiceVolume>(name)},
+                                          ranges);
+    }
+    const uint32_t speed = Level("--speed", choice.speed, inForce.speed, ranges.speed.min, ranges.speed.max);
+    const uint32_t pitch = Level("--pitch", choice.pitch, inForce.pitch, ranges.pitch.min, ranges.pitch.max);
+    const uint32_t volume = Level("--volume", choice.volume, inForce.volume, ranges.volume.min, ranges.volume.max);
 
     const std::string language = choice.language ? *choice.language : driver.Text<Entry::GetLanguage>();
     const std::string languageCommand = driver.LanguageCommand(language);
