@@ -73,8 +73,8 @@ struct EngineOptions {
     // A device that gives no answer for this long, on top of the time the
     // line needs for what is on it both ways, is taken to be gone.
     uint64_t silenceLimitMs = 3000;
-    // Longer text is cut at a space into pieces of about this many bytes,
-    // each followed by an index mark of the engine's own.
+    // Longer text is cut into pieces of at most this many bytes, at a space
+    // where there is one, each followed by an index mark of the engine's own.
     size_t pieceBytes = 120;
     // Text sent ahead of the last place the device reported: enough to keep
     // it talking, little enough that a pause or a stop waits on no long write.
