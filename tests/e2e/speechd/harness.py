@@ -192,14 +192,15 @@ class DaemonFixture:
     """A temporary folder with the emulator and the daemon in it. With
     `port_link`, the module is given that link (made in the folder, folders
     and all) to the emulator's terminal in place of the terminal's own;
-    `environment` is added to the daemon's and its clients'."""
+    `environment` is added to the daemon's and its clients';
+    `emulator_options` to the emulator's command line."""
 
-    def __init__(self, rate=1.0, port_link=None, environment=None):
+    def __init__(self, rate=1.0, port_link=None, environment=None, emulator_options=()):
         self.folder = tempfile.mkdtemp(prefix="speechd-test-")
         self.emulator = None
         self.daemon = None
         try:
-            self.emulator = Emulator(self.folder, rate)
+            self.emulator = Emulator(self.folder, rate, emulator_options)
             port = self.emulator.port
             if port_link:
                 link = os.path.join(self.folder, port_link)

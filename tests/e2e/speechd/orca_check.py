@@ -10,17 +10,13 @@ build's TALVERN_EMULATOR, SD_TALVERN and TALVERN_LIBRARY set, with the
 system's python3:  /usr/bin/python3 -m unittest -v orca_check
 """
 
-import json
-import os
 import re
 import shutil
-import subprocess
 import textwrap
 import unittest
 
-from harness import DaemonFixture, read_line, stop_process, wait_for, without_index_traffic
-
-NEEDED = ("orca", "Xvfb", "xdotool", "dbus-daemon")
+from harness import wait_for, without_index_traffic
+from orca_session import NEEDED, OrcaSession
 
 ENTRY_APP = textwrap.dedent("""
     import gi
@@ -39,70 +35,20 @@ ENTRY_APP = textwrap.dedent("""
 @unittest.skipUnless(all(shutil.which(tool) for tool in NEEDED), "needs " + ", ".join(NEEDED))
 class OrcaCheck(unittest.TestCase):
     def start(self, capitalization_style):
-        self.fixture = DaemonFixture(rate=0, environment={"LANG": "C"})
-        self.addCleanup(self.fixture.close)
-        self.emulator = self.fixture.emulator
-        folder = self.fixture.folder
-        home = os.path.join(folder, "home")
-        runtime = os.path.join(folder, "runtime")
-        prefs = os.path.join(folder, "orca")
-        for path in (home, prefs):
-            os.makedirs(path)
-        os.makedirs(runtime, mode=0o700)
-        with open(os.path.join(prefs, "user-settings.conf"), "w") as out:
-            json.dump({"general": {"capitalizationStyle": capitalization_style,
-                                   "activeProfile": ["Default", "default"],
-                                   "startingProfile": ["Default", "default"]},
-                       "keybindings": {}, "pronunciations": {},
-                       "profiles": {"default": {"profile": ["Default", "default"],
-                                                "capitalizationStyle": capitalization_style}}}, out)
-        # GTK_A11Y: GTK's applications announce themselves on the
-        # accessibility bus.
-        self.environment = dict(self.fixture.daemon.environment, HOME=home, XDG_RUNTIME_DIR=runtime,
-                                XDG_CONFIG_HOME=os.path.join(home, ".config"), GTK_A11Y="atspi")
-        self.environment["DISPLAY"] = ":" + self.spawn_reading(
-            lambda fd: ["Xvfb", "-displayfd", str(fd), "-nolisten", "tcp", "-screen", "0", "800x600x24"])
-        self.environment["DBUS_SESSION_BUS_ADDRESS"] = self.spawn_reading(
-            lambda fd: ["dbus-daemon", "--session", "--nofork", f"--print-address={fd}"])
-        self.log = open(os.path.join(folder, "orca.out"), "w")
-        self.addCleanup(self.log.close)
-        self.spawn(["/usr/bin/python3", "/usr/bin/orca", "-u", prefs])
-        self.assertTrue(wait_for(lambda: "Screen reader on" in self.emulator.spoken(), 30), self.report())
-        self.spawn(["/usr/bin/python3", "-c", ENTRY_APP])
-        self.assertTrue(wait_for(lambda: "Ab selected" in self.emulator.spoken(), 30), self.report())
-
-    def spawn(self, command):
-        process = subprocess.Popen(command, env=self.environment, stdin=subprocess.DEVNULL, stdout=self.log,
-                                   stderr=self.log)
-        # Orca may take its time over SIGTERM; that is not what is checked.
-        self.addCleanup(stop_process, process, command[-1], must_heed_sigterm=False)
-        return process
-
-    def spawn_reading(self, command_for_fd):
-        """Starts a program that writes one line to the descriptor it is
-        given, and gives that line."""
-        reader, writer = os.pipe()
-        process = subprocess.Popen(command_for_fd(writer), env=self.environment, pass_fds=(writer,),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(writer)
-        self.addCleanup(stop_process, process, "the program writing to its descriptor")
-        with os.fdopen(reader, "rb", buffering=0) as stream:
-            line = read_line(stream, 15)
-        self.assertTrue(line, f"{command_for_fd(writer)[0]} did not start")
-        return line
+        self.session = OrcaSession({"capitalizationStyle": capitalization_style})
+        self.addCleanup(self.session.close)
+        self.emulator = self.session.emulator
+        self.session.start_application(ENTRY_APP, "Ab selected")
 
     def keys(self, *names, expect):
         """Presses keys and waits until the device has been sent what ends
         with `expect` (a pattern); gives that."""
         before = len(self.emulator.received())
-        subprocess.run(["xdotool", "key", "--delay", "150", *names], env=self.environment, check=True)
+        self.session.press(*names)
         def sent():
             return without_index_traffic(self.emulator.received()[before:])
-        self.assertTrue(wait_for(lambda: re.search(expect + "$", sent()), 10), repr(sent()) + self.report())
+        self.assertTrue(wait_for(lambda: re.search(expect + "$", sent()), 10), repr(sent()) + self.session.report())
         return sent()
-
-    def report(self):
-        return "\n" + self.fixture.daemon.log()
 
     def test_icon_style_says_a_capital_higher_and_goes_back_to_orcas_pitch(self):
         self.start("icon")
