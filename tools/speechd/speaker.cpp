@@ -147,18 +147,25 @@ void Speaker::SequenceDone(uint64_t id) {
 }
 
 void Speaker::SequenceDropped(uint64_t id, const std::vector<uint32_t>&, const std::string& why) {
-    log_.Error(why + "; the message is abandoned");
+    if (deviceAway_)
+        log_.Info("the synthesizer is still away; the message is abandoned");
+    else
+        log_.Error(why + "; the message is abandoned");
     End(id, "703 STOP\n");
     given_.erase(std::remove_if(given_.begin(), given_.end(), [&](const Given& given) { return given.id == id; }),
                  given_.end());
 }
 
 void Speaker::DeviceLost(const std::string& why) {
+    deviceAway_ = true;
     log_.Error(why + "; its port is opened again at the next message, every 2 s at most");
     for (const Given& given : given_) End(given.id, "703 STOP\n");
     given_.clear();
 }
 
-void Speaker::DeviceBack(const std::string& port) { log_.Info("the synthesizer is back on " + port); }
+void Speaker::DeviceBack(const std::string& port) {
+    deviceAway_ = false;
+    log_.Info("the synthesizer is back on " + port);
+}
 
 }  // namespace speechd

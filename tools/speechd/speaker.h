@@ -97,6 +97,9 @@ private:
         std::vector<std::string> marks;
     };
     std::deque<Given> given_;
+    // Between a loss and the device's return: the loss is logged once, not
+    // again with every message dropped meanwhile.
+    bool deviceAway_ = false;
 };
 
 }  // namespace speechd

@@ -49,7 +49,7 @@ class DaemonSettingsTest(unittest.TestCase):
         self.addCleanup(client.close)
         client.set_output_module("talvern")
         client.set_language("en")
-        cases = [("none", "A", "A\r"), ("spell", "A", "capital A\r"), ("icon", "A", " @FF A\r @F8 "),
+        cases = [("none", "A", "A\r"), ("spell", "A", "capital A\r"), ("icon", "A", " @FF A\r"),
                  ("icon", "a", "a\r")]
         for mode, character, expected in cases:
             with self.subTest(mode=mode, character=character):

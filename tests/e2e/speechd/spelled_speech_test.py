@@ -15,7 +15,9 @@ DEFAULTS = {"spelling_mode": "off", "cap_let_recogn": "none", "punctuation_mode"
 
 # (settings, command, text, what the device is sent for it without the
 # index marks): the device says "\r" as a clause's end and takes " @F<x> " as
-# its pitch. German text reaches it in its code page 437 (ß is 0xE1).
+# its pitch. German text reaches it in its code page 437 (ß is 0xE1). The
+# pitch in force goes back in front of the next text that needs it, not
+# after a capital that ends the message.
 CASES = [
     ({}, "SPEAK", "<speak>cat</speak>", "cat\r"),
     ({"spelling_mode": "on"}, "SPEAK", "<speak>cat</speak>", "c\ra\rt\r"),
@@ -26,10 +28,10 @@ CASES = [
      "gro\xe1 A\rb\r"),
     ({"spelling_mode": "on", "cap_let_recogn": "icon"}, "SPEAK", "<speak>Ab</speak>", " @FF A\r @F8 b\r"),
     ({"spelling_mode": "on", "cap_let_recogn": "icon", "pitch": "-100"}, "SPEAK", "<speak>aB</speak>",
-     "a\r @FF B\r @F0 "),
+     "a\r @FF B\r"),
     ({"cap_let_recogn": "none"}, "CHAR", "A", "A\r"),
     ({"cap_let_recogn": "spell"}, "CHAR", "A", "capital A\r"),
-    ({"cap_let_recogn": "icon"}, "CHAR", "A", " @FF A\r @F8 "),
+    ({"cap_let_recogn": "icon"}, "CHAR", "A", " @FF A\r"),
     ({"cap_let_recogn": "icon"}, "CHAR", "a", "a\r"),
     # A character the server has not named (it names none without a
     # language), and one it has.

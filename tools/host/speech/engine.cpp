@@ -113,7 +113,7 @@ public:
             if (!open_) return followUpAt_ ? *followUpAt_ : reopen_.NextAt();
         }
         if (watch_ && watch_->Gone()) {
-            Lose("the synthesizer's port " + port_ + " has gone", false);
+            Lose("the synthesizer's port " + port_ + " has gone away", false);
             return Run(now);
         }
         std::optional<Clock::time_point> next = runner_.Run(now);
