@@ -53,10 +53,11 @@ class OrcaCheck(unittest.TestCase):
     def test_icon_style_says_a_capital_higher_and_goes_back_to_orcas_pitch(self):
         self.start("icon")
         # Orca sets its own pitch for capitals; the module raises it and
-        # then gives the device that pitch again.
-        before, after = re.search(r" @F(.) +@FF A\r @F(.) $", self.keys("Home", expect=r"A\r @F. ")).groups()
+        # gives the device that pitch again in front of the next text.
+        before = re.findall(r" @F(.)", without_index_traffic(self.emulator.received()))[-1]
+        self.keys("Home", expect=r" @FF A\r")
+        after = re.search(r" @F(.) +b\r$", self.keys("Right", expect=r" @F. +b\r")).group(1)
         self.assertEqual(before, after)
-        self.keys("Right", expect=r"(?<! @FF) b\r")
 
     def test_spell_style_says_capital_and_orcas_spell_command_uses_it(self):
         self.start("spell")
