@@ -34,7 +34,8 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "speechd"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 from harness import Emulator  # noqa: E402
-from speechd_line import BAUD, BYTE_SECONDS, QUERY_BYTES, first_after, milliseconds, transcript_events  # noqa: E402
+from line_transcript import first_after, milliseconds, reached_before, transcript_events  # noqa: E402
+from speechd_line import BAUD, BYTE_SECONDS, QUERY_BYTES  # noqa: E402
 
 ROUNDS = 10
 SAY_ALL = [f"This is sentence number {n} of the text, read aloud from start to end." for n in range(1, 11)]
@@ -98,11 +99,6 @@ class Host:
 
     def close(self):
         self.core.talvern_host_close(self.session)
-
-
-def reached_before(reached, at):
-    """When the device reached the last mark before `at`."""
-    return [event["at"] for event in reached if event["at"] <= at][-1]
 
 
 def slow_line(host, emulator, baud):

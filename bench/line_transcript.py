@@ -18,6 +18,11 @@ def first_after(events, at, test):
     return next((event for event in events if event["at"] >= at and test(event)), None)
 
 
+def reached_before(reached, at):
+    """When the device reached the last mark before `at`."""
+    return [event["at"] for event in reached if event["at"] <= at][-1]
+
+
 def milliseconds(values):
     values = sorted(values)
     return (f"median {statistics.median(values) * 1000:.1f} ms, "

@@ -35,7 +35,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "speechd"))
 import speechd  # noqa: E402  (python3-speechd)
 
 from harness import Daemon, Emulator, Module  # noqa: E402
-from line_transcript import first_after, milliseconds, transcript_events  # noqa: E402
+from line_transcript import first_after, milliseconds, reached_before, transcript_events  # noqa: E402
 
 BAUD = 9600
 BYTE_SECONDS = 10 / BAUD
@@ -89,11 +89,6 @@ class Client:
         if end is None:
             raise SystemExit(f"a message did not end: {text}")
         return at, end
-
-
-def reached_before(reached, at):
-    """When the device reached the last mark before `at`."""
-    return [event["at"] for event in reached if event["at"] <= at][-1]
 
 
 def slow_line(client, emulator, baud):

@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using sapi_test::FragmentList;
-using sapi_test::FragmentSpec;
+using sapi_test::FragmentSource;
 using sapi_test::RecordingSite;
 
 constexpr int kAbortRounds = 20;
@@ -171,14 +171,14 @@ int main() {
     emulator.Reset();
     emulator.SetRate(1);
     device.Forget();
-    std::vector<FragmentSpec> specs;
+    std::vector<FragmentSource> sources;
     std::vector<std::wstring> firstWords;
     for (int n = 1; n <= kSentences; ++n) {
-        specs.push_back({sapi::SPVA_Bookmark, std::to_wstring(n)});
+        sources.push_back({sapi::SPVA_Bookmark, std::to_wstring(n)});
         firstWords.push_back(L"Sentence" + std::to_wstring(n));
-        specs.push_back({sapi::SPVA_Speak, firstWords.back() + L" is one of the text, read aloud from start to end. "});
+        sources.push_back({sapi::SPVA_Speak, firstWords.back() + L" is one of the text, read aloud from start to end. "});
     }
-    const FragmentList sayAll(specs);
+    const FragmentList sayAll(sources);
     RecordingSite site;
     site.interest = 1ull << SPEI_TTS_BOOKMARK;
     if (FAILED(speak(sayAll, site))) return 1;

@@ -17,15 +17,15 @@
 namespace {
 
 using sapi_test::FragmentList;
-using sapi_test::FragmentSpec;
+using sapi_test::FragmentSource;
 using sapi_test::RecordedEvent;
 using sapi_test::RecordingSite;
 using sapi_test::Reference;
 
 constexpr HRESULT kDeviceGone = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
 
-FragmentSpec Text(std::wstring text) { return {sapi::SPVA_Speak, std::move(text)}; }
-FragmentSpec Of(sapi::SPVACTIONS action, std::wstring text) { return {action, std::move(text)}; }
+FragmentSource Text(std::wstring text) { return {sapi::SPVA_Speak, std::move(text)}; }
+FragmentSource Of(sapi::SPVACTIONS action, std::wstring text) { return {action, std::move(text)}; }
 
 // SAPI queues events by their audio offset: they must come in order, at
 // offsets that never go back and that the audio written has reached.
@@ -176,13 +176,13 @@ TEST_F(SapiVoice, EventsFollowTheDeviceInOrderAtGrowingOffsets) {
 }
 
 TEST_F(SapiVoice, SpelledTextSilencesAndEachFragmentsStateAndLanguageReachTheDevice) {
-    FragmentSpec slow = Text(L"slow words. ");
+    FragmentSource slow = Text(L"slow words. ");
     slow.rate = -10;
-    FragmentSpec quiet = Text(L"quiet words. ");
+    FragmentSource quiet = Text(L"quiet words. ");
     quiet.volume = 0;
-    FragmentSpec silence = Of(sapi::SPVA_Silence, L"");
+    FragmentSource silence = Of(sapi::SPVA_Silence, L"");
     silence.silenceMs = 300;
-    FragmentSpec german = Text(L"Guten Tag. ");
+    FragmentSource german = Text(L"Guten Tag. ");
     german.language = 0xC07;  // Austrian German: the device's German, third in its list
     const FragmentList fragments(
         {Text(L"Start here. "), Of(sapi::SPVA_SpellOut, L"abc"), silence, slow, quiet, german});

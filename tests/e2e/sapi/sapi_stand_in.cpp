@@ -58,23 +58,23 @@ WAVEFORMATEX OutputFormat(sapi::ISpTTSEngine& engine) {
     return agreed;
 }
 
-FragmentList::FragmentList(const std::vector<FragmentSpec>& specs) {
+FragmentList::FragmentList(const std::vector<FragmentSource>& sources) {
     std::vector<size_t> starts;
-    for (const FragmentSpec& spec : specs) {
+    for (const FragmentSource& source : sources) {
         starts.push_back(input_.size());
-        input_ += spec.text;
+        input_ += source.text;
     }
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const FragmentSpec& spec = specs[i];
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const FragmentSource& source = sources[i];
         sapi::SPVTEXTFRAG fragment{};
-        fragment.State.eAction = spec.action;
-        fragment.State.LangID = spec.language;
-        fragment.State.RateAdj = spec.rate;
-        fragment.State.Volume = spec.volume;
-        fragment.State.PitchAdj.MiddleAdj = spec.pitch;
-        fragment.State.SilenceMSecs = spec.silenceMs;
+        fragment.State.eAction = source.action;
+        fragment.State.LangID = source.language;
+        fragment.State.RateAdj = source.rate;
+        fragment.State.Volume = source.volume;
+        fragment.State.PitchAdj.MiddleAdj = source.pitch;
+        fragment.State.SilenceMSecs = source.silenceMs;
         fragment.pTextStart = input_.c_str() + starts[i];
-        fragment.ulTextLen = static_cast<ULONG>(spec.text.size());
+        fragment.ulTextLen = static_cast<ULONG>(source.text.size());
         fragment.ulTextSrcOffset = static_cast<ULONG>(starts[i]);
         fragments_.push_back(fragment);
     }

@@ -50,7 +50,7 @@ Reference<ISpObjectToken> VoiceToken();
 Reference<sapi::ISpTTSEngine> CreateEngine(ISpObjectToken* token, HRESULT& failure);
 WAVEFORMATEX OutputFormat(sapi::ISpTTSEngine& engine);
 
-struct FragmentSpec {
+struct FragmentSource {
     sapi::SPVACTIONS action = sapi::SPVA_Speak;
     std::wstring text;
     long rate = 0;
@@ -63,7 +63,7 @@ struct FragmentSpec {
 // The fragments over one input text made of theirs, each pointing into it.
 class FragmentList {
 public:
-    explicit FragmentList(const std::vector<FragmentSpec>& specs);
+    explicit FragmentList(const std::vector<FragmentSource>& sources);
     FragmentList(const FragmentList&) = delete;
     FragmentList& operator=(const FragmentList&) = delete;
     const sapi::SPVTEXTFRAG* first() const { return fragments_.empty() ? nullptr : &fragments_.front(); }
